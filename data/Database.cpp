@@ -1,0 +1,79 @@
+#include "data/Database.h"
+
+#include "data/DatabaseError.h"
+#include "data/FbClient.h"
+#include "data/ParamBlock.h"
+
+#include <QDebug>
+
+Database::Database(QObject* parent) : QObject(parent) {}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (const DatabaseError& e) {
+        qWarning("Closing the database failed: %s", e.what());
+    }
+}
+
+QString Database::userName() const
+{
+    return ParamBlock::value(m_params, QStringLiteral("user_name"));
+}
+
+void Database::open()
+{
+    if (isConnected())
+        return;
+    QStringList params = m_params;
+    QString password;
+    if (m_loginPrompt && m_loginHandler) {
+        QString user = userName();
+        if (!m_loginHandler(m_name, user, password))
+            throw DatabaseError(QStringLiteral("ログインがキャンセルされました。"),
+                                DatabaseError::Category::Connection);
+        params = ParamBlock::withValue(params, QStringLiteral("user_name"), user);
+        m_params = params;
+    }
+    const std::vector<unsigned char> dpb =
+        ParamBlock::database(params, m_loginPrompt ? password : QString());
+    const QByteArray name = m_name.toUtf8();
+    m_attachment = fbCall([&] {
+        FbStatus st;
+        FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        return provider->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
+                                        dpb.data());
+    });
+    emit opened();
+}
+
+void Database::close()
+{
+    if (!isConnected())
+        return;
+    emit aboutToClose();
+    emit closing();
+    Firebird::IAttachment* att = std::exchange(m_attachment, nullptr);
+    try {
+        FbStatus st;
+        att->detach(&st);
+    } catch (const Firebird::FbException& e) {
+        att->release();
+        throwDatabaseError(e);
+    }
+}
+
+void Database::create(const QString& name, const QStringList& params)
+{
+    const std::vector<unsigned char> dpb = ParamBlock::database(params);
+    const QByteArray file = name.toUtf8();
+    fbCall([&] {
+        FbStatus st;
+        FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        FbRef<Firebird::IAttachment> att(provider->createDatabase(
+            &st, file.constData(), static_cast<unsigned>(dpb.size()), dpb.data()));
+        att->detach(&st);
+        att.release();
+    });
+}

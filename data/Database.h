@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace Firebird {
+class IAttachment;
+}
+
+// A connection to one Firebird database, named by a connection string
+// ("host:path", "host/port:path" or a local path for the embedded engine).
+// Parameters are text lines such as "lc_ctype=UNICODE_FSS" and "user_name=...".
+class Database : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Asked before each open when the login prompt is on. The user name may be
+    // changed; the password goes to the server for this connection only.
+    using LoginHandler =
+        std::function<bool(const QString& databaseName, QString& userName, QString& password)>;
+
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    void setDatabaseName(const QString& name) { m_name = name; }
+    QString databaseName() const { return m_name; }
+    void setParams(const QStringList& lines) { m_params = lines; }
+    QStringList params() const { return m_params; }
+    QString userName() const;
+    void setLoginPrompt(bool on) { m_loginPrompt = on; }
+    bool loginPrompt() const { return m_loginPrompt; }
+    void setLoginHandler(LoginHandler handler) { m_loginHandler = std::move(handler); }
+
+    void open();
+    void close();
+    bool isConnected() const { return m_attachment != nullptr; }
+
+    // Creates a database file with the given parameters and closes it again.
+    static void create(const QString& name, const QStringList& params);
+
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+
+signals:
+    // Before the attachment goes: datasets close their cursors first, then
+    // transactions end with their default action.
+    void aboutToClose();
+    void closing();
+    void opened();
+
+private:
+    QString m_name;
+    QStringList m_params;
+    bool m_loginPrompt = false;
+    LoginHandler m_loginHandler;
+    Firebird::IAttachment* m_attachment = nullptr;
+};

@@ -1,0 +1,55 @@
+// luxnote-catalogue: creates a catalogue database, optionally with demo data.
+//
+//   luxnote-catalogue [--demo] [--user NAME] DATABASE
+//
+// DATABASE is a local path (embedded engine) or a connection string such as
+// "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
+// password for a server is read from the ISC_PASSWORD environment variable,
+// so it never shows in the process list.
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "schema/CatalogueCreator.h"
+#include "schema/DemoCatalogue.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates a Luxnote catalogue database."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with demo records.")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("User name (default SYSDBA)."),
+                      QStringLiteral("name"), QStringLiteral("SYSDBA")});
+    parser.addPositionalArgument(QStringLiteral("database"),
+                                 QStringLiteral("Local path or host[/port]:path."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    CatalogueCreator::Target target;
+    target.database = parser.positionalArguments().constFirst();
+    target.user = parser.value(QStringLiteral("user"));
+    target.password = qEnvironmentVariable("ISC_PASSWORD");
+    try {
+        CatalogueCreator::create(target);
+        if (parser.isSet(QStringLiteral("demo"))) {
+            Database db;
+            db.setDatabaseName(target.database);
+            db.setParams(CatalogueCreator::connectionParams(target));
+            db.open();
+            DemoCatalogue::fill(db);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "luxnote-catalogue: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Created %s\n", qPrintable(target.database));
+    return 0;
+}

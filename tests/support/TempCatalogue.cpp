@@ -1,0 +1,33 @@
+#include "tests/support/TempCatalogue.h"
+
+#include "data/Database.h"
+#include "schema/CatalogueCreator.h"
+#include "schema/DemoCatalogue.h"
+
+#include <stdexcept>
+
+TempCatalogue::TempCatalogue(bool demo)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    m_path = m_dir.filePath(QStringLiteral("catalogue.fdb"));
+    CatalogueCreator::create({m_path});
+    if (demo) {
+        auto db = open();
+        DemoCatalogue::fill(*db);
+    }
+}
+
+QStringList TempCatalogue::params(const QString& user)
+{
+    return {QStringLiteral("lc_ctype=UNICODE_FSS"), QStringLiteral("user_name=") + user};
+}
+
+std::unique_ptr<Database> TempCatalogue::open(const QString& user) const
+{
+    auto db = std::make_unique<Database>();
+    db->setDatabaseName(m_path);
+    db->setParams(params(user));
+    db->open();
+    return db;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class Database;
+
+// A fresh catalogue in a temporary folder, opened with the embedded engine,
+// removed with the fixture.
+class TempCatalogue
+{
+public:
+    explicit TempCatalogue(bool demo = false);
+
+    QString path() const { return m_path; }
+    // Parameters as the program sets them, for the given user.
+    static QStringList params(const QString& user = QStringLiteral("SYSDBA"));
+    // An open attachment to the catalogue as the given user.
+    std::unique_ptr<Database> open(const QString& user = QStringLiteral("SYSDBA")) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
