@@ -71,5 +71,6 @@ DatabaseError DatabaseError::fromStatus(Firebird::IStatus* status)
     QString message = QString::fromUtf8(text).trimmed();
     if (message.isEmpty())
         message = QStringLiteral("Database error");
-    return DatabaseError(message, categoryOf(codes), std::move(codes), std::move(sqlState));
+    const Category category = categoryOf(codes);
+    return DatabaseError(message, category, std::move(codes), std::move(sqlState));
 }

@@ -11,7 +11,7 @@ TempCatalogue::TempCatalogue(bool demo)
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("catalogue.fdb"));
-    CatalogueCreator::create({m_path});
+    CatalogueCreator::create({m_path, QStringLiteral("SYSDBA"), QString()});
     if (demo) {
         auto db = open();
         DemoCatalogue::fill(*db);

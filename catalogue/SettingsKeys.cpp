@@ -1,0 +1,52 @@
+#include "catalogue/SettingsKeys.h"
+
+#include <QDir>
+
+SettingsKey SettingsKeys::userName()
+{
+    return {QStringLiteral("Database"), QStringLiteral("UserName"), SettingsKind::Text,
+            QStringLiteral("SYSDBA")};
+}
+
+SettingsKey SettingsKeys::databaseName()
+{
+    return {QStringLiteral("Database"), QStringLiteral("Databasename"), SettingsKind::Text,
+            defaultDatabaseName()};
+}
+
+SettingsKey SettingsKeys::destWidth()
+{
+    return {QStringLiteral("GazouSize"), QStringLiteral("destWidth"), SettingsKind::Integer,
+            QStringLiteral("1024")};
+}
+
+SettingsKey SettingsKeys::siteiSize()
+{
+    return {QStringLiteral("GazouSize"), QStringLiteral("SiteiSize"), SettingsKind::Boolean,
+            QStringLiteral("1")};
+}
+
+SettingsKey SettingsKeys::fr3Filename(const QString& documentsFolder)
+{
+    return {QStringLiteral("FreePrint"), QStringLiteral("fr3Filename"), SettingsKind::Text,
+            QDir::toNativeSeparators(documentsFolder + QStringLiteral("/一覧２列.fr3"))};
+}
+
+QString SettingsKeys::defaultDatabaseFile()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Tavdata\\LuxnoteV3\\MilfolioV3.fdb");
+#else
+    return QStringLiteral("/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb");
+#endif
+}
+
+QString SettingsKeys::defaultDatabaseName()
+{
+    return QStringLiteral("localhost:") + defaultDatabaseFile();
+}
+
+std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
+{
+    return {userName(), databaseName(), destWidth(), siteiSize(), fr3Filename(documentsFolder)};
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "catalogue/SettingsKey.h"
+
+#include <vector>
+
+// Every value the two programs keep in the settings store, with its default.
+class SettingsKeys
+{
+public:
+    // "Database"/"UserName": the last user name that connected, upper case.
+    static SettingsKey userName();
+    // "Database"/"Databasename": the catalogue's connection string.
+    static SettingsKey databaseName();
+    // "GazouSize"/"destWidth": the width imported pictures are reduced to.
+    static SettingsKey destWidth();
+    // "GazouSize"/"SiteiSize": reduce imported pictures to destWidth.
+    static SettingsKey siteiSize();
+    // "FreePrint"/"fr3Filename": the report template loaded last.
+    static SettingsKey fr3Filename(const QString& documentsFolder);
+
+    // The catalogue file's path on the default server, by platform.
+    static QString defaultDatabaseFile();
+    // "localhost:" followed by defaultDatabaseFile().
+    static QString defaultDatabaseName();
+
+    static std::vector<SettingsKey> all(const QString& documentsFolder);
+};

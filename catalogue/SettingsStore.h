@@ -1,0 +1,36 @@
+#pragma once
+
+#include "catalogue/AbstractSettingsStore.h"
+
+#include <QString>
+
+class QSettings;
+
+// The per-user settings store of the programs over QSettings: native format,
+// user scope, organisation "Tavrin", application "LuxnoteV3/<exe name>" (the
+// registry key Software\Tavrin\LuxnoteV3\<exe name> on Windows,
+// ~/.config/Tavrin/LuxnoteV3/<exe name>.conf on Linux).
+class SettingsStore : public AbstractSettingsStore
+{
+public:
+    // The store of the program with this executable base name.
+    explicit SettingsStore(const QString& exeName = currentExeName());
+    // A store kept in the given INI file, for tests and tools.
+    static SettingsStore atFile(const QString& path);
+
+    std::unique_ptr<SettingsSession> open() override;
+
+    QString exeName() const { return m_exeName; }
+    // Where the values live: the file, or the registry path on Windows.
+    QString location() const;
+
+    // The running program's file name without folder and extension.
+    static QString currentExeName();
+
+private:
+    std::unique_ptr<QSettings> makeSettings() const;
+    SettingsStore(const QString& exeName, const QString& filePath);
+
+    QString m_exeName;
+    QString m_filePath; // empty: the native per-user location
+};

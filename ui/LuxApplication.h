@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object of both programs. An exception that leaves an event
+// handler ends up here and is shown once, as an error box through the
+// prompter (the default error box); AbortOperation passes without a box.
+class LuxApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    LuxApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the message of an exception that reached the event loop.
+    static void showException(const std::exception& error);
+};

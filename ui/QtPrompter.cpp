@@ -1,0 +1,117 @@
+#include "ui/QtPrompter.h"
+
+#include "ui/LoginDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace {
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        break;
+    }
+    return QMessageBox::Question;
+}
+} // namespace
+
+QWidget* QtPrompter::parentWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString QtPrompter::displayText(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(u'\r', u'\n');
+    return result;
+}
+
+MessageResult QtPrompter::message(MessageKind kind, const QString& title, const QString& text,
+                                  MessageButtons buttons)
+{
+    QMessageBox box(iconOf(kind), title.isEmpty() ? defaultTitle(kind) : title, displayText(text),
+                    QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return MessageResult::Ok;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+QString QtPrompter::qtNameFilter(const FileFilter& filter)
+{
+    QString description = filter.description.trimmed();
+    // Drop a trailing "(…)" that merely repeats patterns; Qt shows its own.
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)$"));
+    description.remove(trailingPatterns);
+    QStringList patterns = filter.patterns.split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns)
+        pattern = pattern.trimmed();
+    return description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+std::optional<QString> QtPrompter::fileName(const FileDialogOptions& options, bool save)
+{
+    QFileDialog dialog(parentWindow(), options.title, options.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !options.mustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const FileFilter& filter : options.filters)
+        filters << qtNameFilter(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!options.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(options.defaultExtension);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompter::openFileName(const FileDialogOptions& options)
+{
+    return fileName(options, false);
+}
+
+std::optional<QString> QtPrompter::saveFileName(const FileDialogOptions& options)
+{
+    return fileName(options, true);
+}
+
+std::optional<LoginAnswer> QtPrompter::login(const LoginRequest& request)
+{
+    LoginDialog dialog(parentWindow());
+    dialog.setDatabaseName(request.databaseName);
+    dialog.setUserName(request.userName);
+    dialog.setPassword(request.password);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LoginAnswer answer{dialog.userName(), dialog.password()};
+    dialog.setPassword({}); // the dialog keeps no copy of the password
+    if (!accepted)
+        return std::nullopt;
+    return answer;
+}
+
+int QtPrompter::showModal(QDialog& dialog)
+{
+    return dialog.exec();
+}

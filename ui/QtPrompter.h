@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/Prompter.h"
+
+class QWidget;
+
+// The program's prompter: Qt message boxes, file dialogs and the login dialog,
+// each parented to the window the user is working in.
+class QtPrompter : public Prompter
+{
+public:
+    MessageResult message(MessageKind kind, const QString& title, const QString& text,
+                          MessageButtons buttons) override;
+    std::optional<QString> openFileName(const FileDialogOptions& options) override;
+    std::optional<QString> saveFileName(const FileDialogOptions& options) override;
+    std::optional<LoginAnswer> login(const LoginRequest& request) override;
+    int showModal(QDialog& dialog) override;
+
+    // A filter entry in Qt's form "Description (*.a *.b)". A pattern list that
+    // ends the description already is not repeated.
+    static QString qtNameFilter(const FileFilter& filter);
+    // Message texts keep CR LF line breaks; a label wants LF alone.
+    static QString displayText(const QString& text);
+
+private:
+    static QWidget* parentWindow();
+    static std::optional<QString> fileName(const FileDialogOptions& options, bool save);
+};

@@ -1,0 +1,196 @@
+#include "ui/ScriptedPrompter.h"
+
+#include <QDialog>
+#include <algorithm>
+
+namespace {
+PromptKind promptKind(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return PromptKind::Warning;
+    case MessageKind::Error:
+        return PromptKind::Error;
+    case MessageKind::Information:
+        return PromptKind::Information;
+    case MessageKind::Confirmation:
+        break;
+    }
+    return PromptKind::Confirmation;
+}
+
+QString kindName(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Warning:
+        return QStringLiteral("warning box");
+    case PromptKind::Error:
+        return QStringLiteral("error box");
+    case PromptKind::Information:
+        return QStringLiteral("information box");
+    case PromptKind::Confirmation:
+        return QStringLiteral("confirmation box");
+    case PromptKind::OpenFile:
+        return QStringLiteral("open-file dialog");
+    case PromptKind::SaveFile:
+        return QStringLiteral("save-file dialog");
+    case PromptKind::Login:
+        return QStringLiteral("login dialog");
+    case PromptKind::Modal:
+        break;
+    }
+    return QStringLiteral("modal dialog");
+}
+} // namespace
+
+ScriptedPrompter& ScriptedPrompter::push(Answer answer)
+{
+    m_answers.push_back(std::move(answer));
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::answerOk()
+{
+    return push({AnswerKind::Ok, {}, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerYes()
+{
+    return push({AnswerKind::Yes, {}, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerNo()
+{
+    return push({AnswerKind::No, {}, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerFile(const QString& path)
+{
+    return push({AnswerKind::File, path, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerLogin(const QString& userName, const QString& password)
+{
+    return push({AnswerKind::Login, userName, password, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerCancel()
+{
+    return push({AnswerKind::Cancel, {}, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerModal(int result, DialogAction action)
+{
+    return push({AnswerKind::Modal, {}, {}, result, std::move(action)});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerModal(DialogAction action)
+{
+    return push({AnswerKind::Modal, {}, {}, std::nullopt, std::move(action)});
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList result;
+    for (const Call& call : m_calls)
+        result << call.text;
+    return result;
+}
+
+void ScriptedPrompter::fail(const QString& why)
+{
+    m_failures << why;
+    throw UnexpectedPrompt(why.toStdString());
+}
+
+ScriptedPrompter::Answer ScriptedPrompter::take(const Call& call,
+                                                std::initializer_list<AnswerKind> fitting)
+{
+    m_calls.push_back(call);
+    const QString what = kindName(call.kind) + QStringLiteral(" \"") + call.text + u'"';
+    if (m_answers.empty())
+        fail(QStringLiteral("Unexpected ") + what + QStringLiteral(": no answer scripted"));
+    if (std::find(fitting.begin(), fitting.end(), m_answers.front().kind) == fitting.end())
+        fail(QStringLiteral("The scripted answer does not fit the ") + what);
+    Answer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
+MessageResult ScriptedPrompter::message(MessageKind kind, const QString& title, const QString& text,
+                                        MessageButtons buttons)
+{
+    const Call call{promptKind(kind), title, text, buttons, {}, {}};
+    if (buttons == MessageButtons::Ok) {
+        take(call, {AnswerKind::Ok});
+        return MessageResult::Ok;
+    }
+    return take(call, {AnswerKind::Yes, AnswerKind::No}).kind == AnswerKind::Yes
+               ? MessageResult::Yes
+               : MessageResult::No;
+}
+
+std::optional<QString> ScriptedPrompter::fileName(Call call)
+{
+    const Answer answer = take(call, {AnswerKind::File, AnswerKind::Cancel});
+    if (answer.kind == AnswerKind::Cancel)
+        return std::nullopt;
+    return answer.text;
+}
+
+std::optional<QString> ScriptedPrompter::openFileName(const FileDialogOptions& options)
+{
+    return fileName(
+        {PromptKind::OpenFile, options.title, options.title, MessageButtons::Ok, options, {}});
+}
+
+std::optional<QString> ScriptedPrompter::saveFileName(const FileDialogOptions& options)
+{
+    return fileName(
+        {PromptKind::SaveFile, options.title, options.title, MessageButtons::Ok, options, {}});
+}
+
+std::optional<LoginAnswer> ScriptedPrompter::login(const LoginRequest& request)
+{
+    // The password offered is deliberately not recorded.
+    const Answer answer = take({PromptKind::Login,
+                                QStringLiteral("Database Login"),
+                                request.databaseName,
+                                MessageButtons::Ok,
+                                {},
+                                request.userName},
+                               {AnswerKind::Login, AnswerKind::Cancel});
+    if (answer.kind == AnswerKind::Cancel)
+        return std::nullopt;
+    return LoginAnswer{answer.text, answer.password};
+}
+
+int ScriptedPrompter::showModal(QDialog& dialog)
+{
+    Answer answer = take({PromptKind::Modal,
+                          dialog.windowTitle(),
+                          QString::fromLatin1(dialog.metaObject()->className()),
+                          MessageButtons::Ok,
+                          {},
+                          {}},
+                         {AnswerKind::Modal, AnswerKind::Cancel});
+    if (answer.kind == AnswerKind::Cancel) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    // As exec() does: result reset, dialog shown (its show handlers run), then closed.
+    dialog.setResult(0);
+    dialog.show();
+    if (answer.action)
+        answer.action(dialog);
+    if (!dialog.isVisible())
+        return dialog.result(); // the dialog closed itself: its own result stands
+    if (answer.modalResult) {
+        dialog.done(*answer.modalResult);
+    } else {
+        dialog.done(QDialog::Rejected);
+        fail(QStringLiteral("The modal dialog \"") + dialog.windowTitle() +
+             QStringLiteral("\" was left open by its scripted action"));
+    }
+    return dialog.result();
+}
