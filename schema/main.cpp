@@ -1,12 +1,17 @@
 // luxnote-catalogue: creates a catalogue database, optionally with demo data.
 //
-//   luxnote-catalogue [--demo] [--user NAME] DATABASE
+//   luxnote-catalogue [--demo] [--user NAME] [--register] DATABASE
 //
+// --register stores DATABASE as Luxnote's catalogue in the user's settings,
+// but only when no catalogue is stored there yet.
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
 // so it never shows in the process list.
 
+#include "catalogue/SettingsKeys.h"
+#include "catalogue/SettingsSession.h"
+#include "catalogue/SettingsStore.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "schema/CatalogueCreator.h"
@@ -15,6 +20,18 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
+
+static void registerCatalogue(const QString& database)
+{
+    SettingsStore store(QStringLiteral("Luxnote"));
+    auto session = store.open();
+    const SettingsKey key = SettingsKeys::databaseName();
+    if (session->text(key.section, key.name).has_value())
+        return;
+    session->writeString(key, database);
+    session->close();
+    std::printf("Luxnote will open %s\n", qPrintable(database));
+}
 
 int main(int argc, char** argv)
 {
@@ -27,6 +44,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with demo records.")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("User name (default SYSDBA)."),
                       QStringLiteral("name"), QStringLiteral("SYSDBA")});
+    parser.addOption({QStringLiteral("register"),
+                      QStringLiteral("Make it Luxnote's catalogue unless one is set already.")});
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("Local path or host[/port]:path."));
     parser.process(app);
@@ -51,5 +70,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Created %s\n", qPrintable(target.database));
+    if (parser.isSet(QStringLiteral("register")))
+        registerCatalogue(target.database);
     return 0;
 }
