@@ -55,8 +55,8 @@ QByteArray BlobIo::read(Transaction& transaction, const BlobId& id)
     return fbCall([&] {
         FbStatus st;
         ISC_QUAD quad = toQuad(id);
-        BlobHandle blob(transaction.database().attachment()->openBlob(
-            &st, transaction.handle(), &quad, 0, nullptr));
+        BlobHandle blob(transaction.database().attachment()->openBlob(&st, transaction.handle(),
+                                                                      &quad, 0, nullptr));
         QByteArray out;
         char buffer[32768];
         for (;;) {
@@ -77,8 +77,8 @@ BlobId BlobIo::write(Transaction& transaction, const QByteArray& bytes)
     return fbCall([&] {
         FbStatus st;
         ISC_QUAD quad{};
-        BlobHandle blob(transaction.database().attachment()->createBlob(
-            &st, transaction.handle(), &quad, 0, nullptr));
+        BlobHandle blob(transaction.database().attachment()->createBlob(&st, transaction.handle(),
+                                                                        &quad, 0, nullptr));
         constexpr qsizetype segment = 32768;
         for (qsizetype pos = 0; pos < bytes.size(); pos += segment) {
             const qsizetype n = std::min(segment, bytes.size() - pos);

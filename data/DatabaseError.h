@@ -13,7 +13,14 @@ class IStatus;
 class DatabaseError : public std::runtime_error
 {
 public:
-    enum class Category { Connection, Conflict, Constraint, Privilege, Other };
+    enum class Category
+    {
+        Connection,
+        Conflict,
+        Constraint,
+        Privilege,
+        Other
+    };
 
     DatabaseError(const QString& message, Category category = Category::Other,
                   std::vector<long> codes = {}, QString sqlState = {});

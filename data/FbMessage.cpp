@@ -108,6 +108,8 @@ FbMessage::FbMessage(Firebird::IMessageMetadata* metadata) : m_metadata(metadata
             s.charSet = metadata->getCharSet(&st, i);
             s.offset = metadata->getOffset(&st, i);
             s.nullOffset = metadata->getNullOffset(&st, i);
+            s.info.origin = QString::fromUtf8(metadata->getField(&st, i));
+            s.info.relation = QString::fromUtf8(metadata->getRelation(&st, i));
             s.info.name = QString::fromUtf8(metadata->getAlias(&st, i));
             if (s.info.name.isEmpty())
                 s.info.name = QString::fromUtf8(metadata->getField(&st, i));
@@ -115,6 +117,9 @@ FbMessage::FbMessage(Firebird::IMessageMetadata* metadata) : m_metadata(metadata
             s.info.byteLength = metadata->getLength(&st, i);
             s.info.nullable = metadata->isNullable(&st, i);
             s.info.type = typeOf(s.sqlType, s.subType, s.info.scale);
+            s.info.bytesPerChar = metadata->getCharSet(&st, i) == 3   ? 3 // UNICODE_FSS
+                                  : metadata->getCharSet(&st, i) == 4 ? 4 // UTF8
+                                                                      : 1;
             m_fields.push_back(s);
         }
         m_buffer.assign(metadata->getMessageLength(&st), 0);
@@ -238,8 +243,8 @@ void FbMessage::set(unsigned i, const QVariant& value, Transaction& transaction)
         break;
     }
     case SQL_TYPE_TIME: {
-        const QTime t = value.metaType().id() == QMetaType::QTime ? value.toTime()
-                                                                  : toDateTime(value).time();
+        const QTime t =
+            value.metaType().id() == QMetaType::QTime ? value.toTime() : toDateTime(value).time();
         ok = t.isValid();
         if (ok)
             store<ISC_TIME>(p, encodeTime(t));

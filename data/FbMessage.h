@@ -3,8 +3,8 @@
 // A message buffer described by the server's metadata, with its values read
 // and written as QVariants. Used by the statements of this folder only.
 
-#include "data/FieldInfo.h"
 #include "data/FbClient.h"
+#include "data/FieldInfo.h"
 
 #include <QVariant>
 #include <vector>

@@ -85,6 +85,8 @@ std::vector<unsigned char> ParamBlock::database(const QStringList& lines, const 
         {QStringLiteral("page_size"), isc_dpb_page_size},
         {QStringLiteral("sql_dialect"), isc_dpb_sql_dialect},
         {QStringLiteral("connect_timeout"), isc_dpb_connect_timeout},
+        {QStringLiteral("force_write"), isc_dpb_force_write},
+        {QStringLiteral("num_buffers"), isc_dpb_num_buffers},
     };
     return fbCall([&] {
         FbStatus st;

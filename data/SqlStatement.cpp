@@ -84,9 +84,18 @@ void SqlStatement::setSql(const QString& text)
     d->parsed = NamedParams::parse(text);
 }
 
-QString SqlStatement::sql() const { return d->text; }
-bool SqlStatement::isPrepared() const { return d->statement != nullptr; }
-Transaction& SqlStatement::transaction() const { return d->transaction; }
+QString SqlStatement::sql() const
+{
+    return d->text;
+}
+bool SqlStatement::isPrepared() const
+{
+    return d->statement != nullptr;
+}
+Transaction& SqlStatement::transaction() const
+{
+    return d->transaction;
+}
 
 void SqlStatement::prepare()
 {
@@ -153,9 +162,8 @@ void SqlStatement::execute()
     fbCall([&] {
         FbStatus st;
         if (d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd) {
-            d->cursor = d->statement->openCursor(&st, d->transaction.handle(),
-                                                 d->input.metadata(), d->input.buffer(),
-                                                 d->output.metadata(), 0);
+            d->cursor = d->statement->openCursor(&st, d->transaction.handle(), d->input.metadata(),
+                                                 d->input.buffer(), d->output.metadata(), 0);
             d->atEnd = false;
             d->affected = 0;
         } else {
@@ -181,11 +189,26 @@ bool SqlStatement::next()
     return d->hasRow;
 }
 
-bool SqlStatement::isOpen() const { return d->cursor != nullptr; }
-bool SqlStatement::eof() const { return d->atEnd; }
-void SqlStatement::close() { d->closeCursor(); }
-void SqlStatement::unprepare() { d->freeStatement(); }
-unsigned SqlStatement::rowsAffected() const { return d->affected; }
+bool SqlStatement::isOpen() const
+{
+    return d->cursor != nullptr;
+}
+bool SqlStatement::eof() const
+{
+    return d->atEnd;
+}
+void SqlStatement::close()
+{
+    d->closeCursor();
+}
+void SqlStatement::unprepare()
+{
+    d->freeStatement();
+}
+unsigned SqlStatement::rowsAffected() const
+{
+    return d->affected;
+}
 
 int SqlStatement::fieldCount()
 {

@@ -22,8 +22,8 @@ void Transaction::applyDefaultOnClose()
         return;
     // The context is going away with the connection or with us, so a
     // retaining default becomes its plain form.
-    const bool commits = m_defaultAction == EndAction::Commit ||
-                         m_defaultAction == EndAction::CommitRetaining;
+    const bool commits =
+        m_defaultAction == EndAction::Commit || m_defaultAction == EndAction::CommitRetaining;
     try {
         end(commits ? EndAction::Commit : EndAction::Rollback);
     } catch (const DatabaseError& e) {
@@ -56,10 +56,22 @@ void Transaction::ensureStarted()
         start();
 }
 
-void Transaction::commit() { end(EndAction::Commit); }
-void Transaction::commitRetaining() { end(EndAction::CommitRetaining); }
-void Transaction::rollback() { end(EndAction::Rollback); }
-void Transaction::rollbackRetaining() { end(EndAction::RollbackRetaining); }
+void Transaction::commit()
+{
+    end(EndAction::Commit);
+}
+void Transaction::commitRetaining()
+{
+    end(EndAction::CommitRetaining);
+}
+void Transaction::rollback()
+{
+    end(EndAction::Rollback);
+}
+void Transaction::rollbackRetaining()
+{
+    end(EndAction::RollbackRetaining);
+}
 
 void Transaction::end(EndAction action)
 {

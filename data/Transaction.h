@@ -16,7 +16,13 @@ class Transaction : public QObject
     Q_OBJECT
 
 public:
-    enum class EndAction { Commit, CommitRetaining, Rollback, RollbackRetaining };
+    enum class EndAction
+    {
+        Commit,
+        CommitRetaining,
+        Rollback,
+        RollbackRetaining
+    };
 
     explicit Transaction(Database& database, QObject* parent = nullptr);
     ~Transaction() override;

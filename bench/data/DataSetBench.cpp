@@ -1,0 +1,210 @@
+// Start-up opens the photo dataset and moves to its last record. With 50,000
+// photos of 30 KB each that must cost little more than fetching the rows'
+// non-blob columns with a bare statement, and must not load the pictures:
+// goal ratio <= 1.5, peak resident memory < 300 MB.
+
+#include "data/DataSet.h"
+#include "data/Database.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+#include "schema/CatalogueCreator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 50000;
+constexpr int kPictureBytes = 30 * 1024;
+
+const QStringList kSelect{
+    "select BIKOU, CAMERA, DIRNAME, FILENAME, GAZOU,",
+    "  HOZONBI, JUUYOU, MAKER, OKINIIRI, OUBOBI, OUBOSAKI,",
+    "  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,",
+    "  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD ",
+    "from PHOTODIARY",
+    "order by SATUEIBI"};
+
+const QStringList kBareSelect{
+    "select CAMERA, DIRNAME, FILENAME,",
+    "  HOZONBI, JUUYOU, MAKER, OKINIIRI, OUBOBI, OUBOSAKI,",
+    "  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,",
+    "  SATUEISHA, SATUEITI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD ",
+    "from PHOTODIARY",
+    "order by SATUEIBI"};
+
+QStringList params()
+{
+    return {"lc_ctype=UNICODE_FSS", "user_name=SYSDBA"};
+}
+
+void build(const QString& path)
+{
+    std::printf("Building %d records of %d bytes in %s ...\n", kRecords, kPictureBytes,
+                qPrintable(path));
+    std::fflush(stdout);
+    QFile::remove(path);
+    CatalogueCreator::Target target;
+    target.database = path;
+    CatalogueCreator::create(target);
+    Database db;
+    db.setDatabaseName(path);
+    // A scratch catalogue: synchronous writes would only slow the build.
+    db.setParams(params() << "force_write=0");
+    db.open();
+    Transaction tr(db);
+    SqlStatement insert(db, tr);
+    insert.setSql(QStringLiteral(
+        "insert into PHOTODIARY (TOUROKUID, SATUEIBI, SATUEITI, SATUEISHA, THEME, KEYWORD, "
+        "TITLE, SATUEIYOUSI, MAKER, CAMERA, DIRNAME, FILENAME, GAZOU, HOZONBI, OKINIIRI, "
+        "JUUYOU, OUBOSAKUHINKA, BIKOU, REGISTRANT) values (:TOUROKUID, :SATUEIBI, :SATUEITI, "
+        ":SATUEISHA, :THEME, :KEYWORD, :TITLE, :SATUEIYOUSI, :MAKER, :CAMERA, :DIRNAME, "
+        ":FILENAME, :GAZOU, :HOZONBI, :OKINIIRI, :JUUYOU, :OUBOSAKUHINKA, :BIKOU, :REGISTRANT)"));
+    QByteArray picture(kPictureBytes, '\0');
+    QRandomGenerator random(42);
+    random.fillRange(reinterpret_cast<quint32*>(picture.data()), kPictureBytes / 4);
+    picture[0] = char(0xFF);
+    picture[1] = char(0xD8);
+    const QDateTime start(QDate(2010, 1, 1), QTime(6, 0));
+    for (int i = 1; i <= kRecords; ++i) {
+        // Shooting dates in a shuffled order, so the sort has work to do.
+        const QDateTime shot = start.addSecs(qint64((i * 7919L) % kRecords) * 5400);
+        std::memcpy(picture.data() + 2, &i, sizeof i);
+        insert.setParam("TOUROKUID", i);
+        insert.setParam("SATUEIBI", shot);
+        insert.setParam("SATUEITI", QStringLiteral("京都市東山区　円山公園 %1").arg(i % 500));
+        insert.setParam("SATUEISHA", QStringLiteral("山田　太郎"));
+        insert.setParam("THEME", QStringLiteral("風景"));
+        insert.setParam("KEYWORD", QStringLiteral("山"));
+        insert.setParam("TITLE", QStringLiteral("夕暮れの桜並木 その%1").arg(i));
+        insert.setParam("SATUEIYOUSI", QStringLiteral("夕暮れのしだれ桜。三脚は使えず。"));
+        insert.setParam("MAKER", QStringLiteral("Canon"));
+        insert.setParam("CAMERA", QStringLiteral("EOS R6"));
+        insert.setParam("DIRNAME", QStringLiteral("/home/photo/%1").arg(shot.toString("yyyy/MM")));
+        insert.setParam("FILENAME", QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QChar('0')));
+        insert.setParam("GAZOU", picture);
+        insert.setParam("HOZONBI", shot.date().addDays(2));
+        insert.setParam("OKINIIRI", i % 3 == 0 ? 1 : 0);
+        insert.setParam("JUUYOU", i % 7 == 0 ? 1 : 0);
+        insert.setParam("OUBOSAKUHINKA", 0);
+        insert.setParam("BIKOU", i % 10 == 0 ? QVariant(QStringLiteral("備考")) : QVariant());
+        insert.setParam("REGISTRANT", QStringLiteral("SYSDBA"));
+        insert.execute();
+        if (i % 2000 == 0) {
+            tr.commitRetaining();
+            std::printf("  %d\n", i);
+            std::fflush(stdout);
+        }
+    }
+    tr.commit();
+}
+
+QString catalogue()
+{
+    const QString dir = QStringLiteral(LUXNOTE_BENCH_DATA_DIR);
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/photos50k.fdb");
+    const QString done = path + QStringLiteral(".done");
+    if (!QFile::exists(done)) {
+        build(path);
+        QFile marker(done);
+        if (!marker.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the marker file");
+    }
+    return path;
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double timeDataSet(Database& db)
+{
+    Transaction tr(db);
+    tr.setParams({"read_committed", "rec_version", "nowait"});
+    DataSet photos(db, tr);
+    photos.setSelectSql(kSelect);
+    const auto t0 = std::chrono::steady_clock::now();
+    photos.open();
+    photos.last();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (photos.recNo() != kRecords || photos.blobReads() != 0)
+        throw std::runtime_error("unexpected dataset contents");
+    benchmark::DoNotOptimize(photos.fieldByName("TITLE")->asString());
+    return seconds(t1 - t0);
+}
+
+double timeBare(Database& db, const QStringList& sql)
+{
+    Transaction tr(db);
+    tr.setParams({"read_committed", "rec_version", "nowait"});
+    SqlStatement select(db, tr);
+    select.setSql(sql);
+    const auto t0 = std::chrono::steady_clock::now();
+    select.execute();
+    const int columns = select.fieldCount();
+    int rows = 0;
+    while (select.next()) {
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = select.field(c);
+            benchmark::DoNotOptimize(v);
+        }
+        ++rows;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    if (rows != kRecords)
+        throw std::runtime_error("unexpected row count");
+    return seconds(t1 - t0);
+}
+
+long peakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString path = catalogue();
+    Database db;
+    db.setDatabaseName(path);
+    db.setParams(params());
+    db.open();
+
+    timeBare(db, kBareSelect); // warms the page cache for both
+    double bare = 1e9;
+    double dataSet = 1e9;
+    double withIds = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        bare = std::min(bare, timeBare(db, kBareSelect));
+        withIds = std::min(withIds, timeBare(db, kSelect));
+        dataSet = std::min(dataSet, timeDataSet(db));
+    }
+    const double ratio = dataSet / bare;
+    const double peakMb = double(peakRssKb()) / 1024.0;
+    std::printf("records                         %d (pictures of %d bytes)\n", kRecords,
+                kPictureBytes);
+    std::printf("bare statement, non-blob columns %.3f s\n", bare);
+    std::printf("bare statement, with blob ids    %.3f s\n", withIds);
+    std::printf("photo dataset, open and last     %.3f s\n", dataSet);
+    std::printf("ratio                            %.2f (goal <= 1.5) %s\n", ratio,
+                ratio <= 1.5 ? "ok" : "MISSED");
+    std::printf("peak resident memory             %.0f MB (goal < 300) %s\n", peakMb,
+                peakMb < 300 ? "ok" : "MISSED");
+    return ratio <= 1.5 && peakMb < 300 ? 0 : 1;
+}

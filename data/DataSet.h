@@ -1,0 +1,212 @@
+#pragma once
+
+#include "data/BlobCache.h"
+#include "data/DeferredBlobs.h"
+#include "data/Field.h"
+#include "data/FieldInfo.h"
+#include "data/RowCheck.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class SqlStatement;
+class Transaction;
+
+// An updatable dataset over five statements set as text lines: select,
+// insert, modify, delete and refresh. Parameters ":NAME" take the field's
+// current value, ":OLD_NAME" its value as last read from the database.
+//
+// Rows are fetched on demand, without blob contents: a blob field holds the
+// blob's id and the contents are read when the field is asked for them, then
+// kept in a cache bounded by bytes. Moving to the last record, locate,
+// recordCount() and every write fetch all rows first.
+//
+// Before modify and delete the dataset checks, in the same transaction, that
+// the row still holds the values it read (every non-blob column of the
+// select's table and the blob ids) and locks it; otherwise the operation
+// fails with a DatabaseError of category Conflict and nothing is written.
+//
+// Events: hooks (std::function, one each) run for the owner's rules whatever
+// the controls do. A before-hook or the new-record hook vetoes by throwing
+// AbortOperation: the dataset stays as it was and the exception reaches the
+// caller. Any other exception from a hook fails the operation the same way.
+// Signals are for controls: stateChanged always; scrolled, recordChanged
+// and fieldChanged are held back while controls are disabled.
+class DataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
+    Q_ENUM(State)
+    enum class Statement
+    {
+        Select,
+        Insert,
+        Modify,
+        Delete,
+        Refresh
+    };
+    using Hook = std::function<void(DataSet&)>;
+
+    DataSet(Database& database, Transaction& transaction, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    Database& database() const { return m_database; }
+    Transaction& transaction() const { return m_transaction; }
+
+    void setStatement(Statement which, const QStringList& lines);
+    QStringList statement(Statement which) const;
+    void setSelectSql(const QStringList& lines) { setStatement(Statement::Select, lines); }
+    void setInsertSql(const QStringList& lines) { setStatement(Statement::Insert, lines); }
+    void setModifySql(const QStringList& lines) { setStatement(Statement::Modify, lines); }
+    void setDeleteSql(const QStringList& lines) { setStatement(Statement::Delete, lines); }
+    void setRefreshSql(const QStringList& lines) { setStatement(Statement::Refresh, lines); }
+
+    // Declares a field before opening, to give it a label, format or
+    // required flag. Declared fields come first, in declaration order; a
+    // declared field that the select does not return fails the open.
+    Field* addField(const QString& name);
+    QList<Field*> fields() const;
+    Field* findField(const QString& name) const;
+    // Throws when there is no such field.
+    Field* fieldByName(const QString& name) const;
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    // Moves to the first record whose columns equal the values (text
+    // compared exactly); false, and no move, when there is none.
+    bool locate(const QStringList& columns, const QVariantList& values);
+    bool locate(const QString& column, const QVariant& value)
+    {
+        return locate(QStringList{column}, QVariantList{value});
+    }
+    // Position of the current record counted from 1 (0 when there is none);
+    // a record being appended counts after the last.
+    int recNo() const;
+    void setRecNo(int recNo);
+    // All records of the dataset (fetches the rest).
+    int recordCount();
+
+    // Nestable; while disabled, scrolled/recordChanged/fieldChanged are not
+    // emitted. The last enableControls() emits recordChanged once.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    void setOnNewRecord(Hook hook) { m_onNewRecord = std::move(hook); }
+    void setBeforeEdit(Hook hook) { m_beforeEdit = std::move(hook); }
+    void setBeforeDelete(Hook hook) { m_beforeDelete = std::move(hook); }
+    void setBeforePost(Hook hook) { m_beforePost = std::move(hook); }
+    void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
+
+    // The lost-update check before modify and delete (on by default).
+    void setUpdateCheck(bool on) { m_updateCheck = on; }
+    bool updateCheck() const { return m_updateCheck; }
+
+    BlobCache& blobCache() { return m_blobCache; }
+    // Blob contents read from the database so far (not from the cache).
+    int blobReads() const { return m_blobReads; }
+
+    // For Field: the current record's stored value of a column.
+    QVariant currentValue(int column) const;
+    QVariant oldValue(int column) const;
+    void setCurrentValue(Field& field, const QVariant& value);
+    QByteArray blobContents(const QVariant& value);
+
+signals:
+    void stateChanged(DataSet::State state);
+    // The current record moved (open, move, append, cancel of an insert, delete).
+    void scrolled();
+    // The current record's values changed as a whole (also after scrolled).
+    void recordChanged();
+    void fieldChanged(Field* field);
+
+protected:
+    // For datasets that build their statements: called before the select is
+    // prepared, and once its columns are known.
+    virtual void aboutToOpen() {}
+    virtual void columnsKnown(const std::vector<FieldInfo>& columns) { Q_UNUSED(columns) }
+    // Rows for which this is false are skipped while fetching.
+    virtual bool acceptRow(const QVariant* cells) const
+    {
+        Q_UNUSED(cells)
+        return true;
+    }
+    int columnIndex(const QString& name) const;
+
+private:
+    int rowCount() const { return m_stride ? int(m_cells.size() / size_t(m_stride)) : 0; }
+    const QVariant* row(int r) const { return m_cells.data() + size_t(r) * size_t(m_stride); }
+    SqlStatement& cursor() const;
+    void loadBlobIds(int row) const;
+    bool fetchRow();
+    bool fetchUntil(int row);
+    void fetchAll();
+    void bindFields(const std::vector<FieldInfo>& columns);
+    void checkActive() const;
+    void checkBrowseMode();
+    void setState(State state);
+    void scrolledTo(int row);
+    void notifyRecord();
+    SqlStatement& statementFor(Statement which);
+    void bindParams(SqlStatement& statement, const QVariant* current, const QVariant* old);
+    void checkRequired() const;
+    void verifyUnchanged();
+    void readBack(SqlStatement& statement, std::vector<QVariant>& cells);
+    void runHook(const Hook& hook);
+
+    Database& m_database;
+    Transaction& m_transaction;
+    QStringList m_sql[5];
+    std::unique_ptr<SqlStatement> m_statements[5];
+    std::unique_ptr<SqlStatement> m_checkStatement;
+    RowCheck m_rowCheck;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    int m_declared = 0;
+    int m_columns = 0;
+    int m_stride = 0; // cells a row: the columns, and the row's key when blobs are deferred
+    std::vector<QString> m_columnNames;
+    DeferredBlobs m_deferred;
+    std::unique_ptr<SqlStatement> m_fetchStatement;
+    mutable std::unique_ptr<SqlStatement> m_blobIdStatement;
+    mutable std::vector<QVariant> m_cells; // rows of m_stride cells, as read
+    std::vector<QVariant> m_buffer;        // the record being edited or inserted
+    int m_current = -1;
+    bool m_allFetched = true;
+    bool m_bof = true;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    int m_disableCount = 0;
+    bool m_updateCheck = true;
+    BlobCache m_blobCache;
+    int m_blobReads = 0;
+    Hook m_onNewRecord, m_beforeEdit, m_beforeDelete, m_beforePost, m_afterScroll;
+};

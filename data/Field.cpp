@@ -1,0 +1,232 @@
+#include "data/Field.h"
+
+#include "data/DataSet.h"
+#include "data/DatabaseError.h"
+#include "data/DisplayFormat.h"
+
+namespace {
+
+using Type = FieldInfo::Type;
+
+[[noreturn]] void badValue(const Field& field, const QVariant& value)
+{
+    throw DatabaseError(QStringLiteral("「%1」には値 '%2' を入れられません。")
+                            .arg(field.displayLabel(), value.toString()),
+                        DatabaseError::Category::Constraint);
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QString: {
+        const QString text = v.toString().trimmed();
+        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:mm:ss"));
+        if (!dt.isValid())
+            dt = QDateTime(QDate::fromString(text, QStringLiteral("yyyy/M/d")), QTime(0, 0));
+        return dt;
+    }
+    default:
+        return v.toDateTime();
+    }
+}
+
+} // namespace
+
+bool Field::isBlob() const
+{
+    return m_info.type == Type::Blob || m_info.type == Type::TextBlob;
+}
+
+int Field::size() const
+{
+    return m_info.type == Type::Text ? int(m_info.byteLength / m_info.bytesPerChar) : 0;
+}
+
+bool Field::required() const
+{
+    if (m_required)
+        return *m_required;
+    return !m_info.nullable && !m_info.relation.isEmpty();
+}
+
+QVariant Field::raw() const
+{
+    return m_dataSet.currentValue(m_column);
+}
+
+QVariant Field::value() const
+{
+    if (!isBlob())
+        return raw();
+    if (isNull())
+        return {};
+    if (m_info.type == Type::TextBlob)
+        return asString();
+    return asBytes();
+}
+
+QVariant Field::oldValue() const
+{
+    return m_dataSet.oldValue(m_column);
+}
+
+void Field::setValue(const QVariant& value)
+{
+    m_dataSet.setCurrentValue(*this, value);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = raw();
+    if (v.isNull() || !v.isValid())
+        return true;
+    return v.metaType() == QMetaType::fromType<BlobId>() && v.value<BlobId>().isNull();
+}
+
+QVariant Field::normalized(const QVariant& value) const
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const bool isText = value.metaType().id() == QMetaType::QString;
+    if (isText && value.toString().isEmpty() && m_info.type != Type::Text &&
+        m_info.type != Type::TextBlob)
+        return {};
+    if (value.metaType() == QMetaType::fromType<BlobId>()) {
+        if (!isBlob())
+            badValue(*this, value);
+        return value;
+    }
+    bool ok = true;
+    QVariant out;
+    switch (m_info.type) {
+    case Type::Text:
+    case Type::TextBlob:
+        out = value.metaType().id() == QMetaType::QByteArray
+                  ? QString::fromUtf8(value.toByteArray())
+                  : value.toString();
+        break;
+    case Type::Blob:
+        out = value.metaType().id() == QMetaType::QString ? value.toString().toUtf8()
+                                                          : value.toByteArray();
+        break;
+    case Type::Integer: {
+        const qlonglong n =
+            isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        out = m_info.byteLength <= 4 ? QVariant(int(n)) : QVariant::fromValue(n);
+        break;
+    }
+    case Type::Float:
+        out = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+        break;
+    case Type::Date: {
+        const QDate d = toDateTime(value).date();
+        ok = d.isValid();
+        out = d;
+        break;
+    }
+    case Type::Time: {
+        const QTime t =
+            value.metaType().id() == QMetaType::QTime ? value.toTime() : toDateTime(value).time();
+        ok = t.isValid();
+        out = t;
+        break;
+    }
+    case Type::Timestamp: {
+        const QDateTime dt = toDateTime(value);
+        ok = dt.isValid();
+        out = dt;
+        break;
+    }
+    case Type::Boolean:
+        out = value.toBool();
+        break;
+    case Type::Other:
+        out = value;
+        break;
+    }
+    if (!ok)
+        badValue(*this, value);
+    return out;
+}
+
+QString Field::asString() const
+{
+    switch (m_info.type) {
+    case Type::TextBlob:
+        return QString::fromUtf8(asBytes());
+    case Type::Blob:
+        return QString::fromLatin1(asBytes());
+    case Type::Date:
+        return isNull() ? QString() : raw().toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case Type::Timestamp:
+        return isNull() ? QString()
+                        : raw().toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    default:
+        return raw().toString();
+    }
+}
+
+int Field::asInteger() const
+{
+    return raw().toInt();
+}
+
+double Field::asFloat() const
+{
+    return raw().toDouble();
+}
+
+bool Field::asBoolean() const
+{
+    return raw().toBool();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = raw();
+    if (v.isNull())
+        return {};
+    return v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
+                                                 : v.toDateTime();
+}
+
+QDate Field::asDate() const
+{
+    return asDateTime().date();
+}
+
+QByteArray Field::asBytes() const
+{
+    if (!isBlob())
+        return raw().toByteArray();
+    return m_dataSet.blobContents(raw());
+}
+
+BlobId Field::blobId() const
+{
+    const QVariant v = raw();
+    return v.metaType() == QMetaType::fromType<BlobId>() ? v.value<BlobId>() : BlobId{};
+}
+
+QString Field::displayText(const QLocale& locale) const
+{
+    if (isNull())
+        return {};
+    switch (m_info.type) {
+    case Type::Date:
+    case Type::Timestamp:
+        if (!m_displayFormat.isEmpty())
+            return DisplayFormat::formatDateTime(m_displayFormat, asDateTime(), locale);
+        if (m_info.type == Type::Date)
+            return locale.toString(asDate(), QLocale::ShortFormat);
+        return locale.toString(asDateTime(), QLocale::ShortFormat);
+    case Type::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return asString();
+    }
+}

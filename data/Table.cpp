@@ -1,0 +1,163 @@
+#include "data/Table.h"
+
+#include "data/DatabaseError.h"
+#include "data/Field.h"
+#include "data/SqlStatement.h"
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+const QString kDbKey = QStringLiteral("DB_KEY");
+
+} // namespace
+
+Table::Table(Database& database, Transaction& transaction, QObject* parent)
+    : DataSet(database, transaction, parent)
+{
+}
+
+void Table::setTableName(const QString& name)
+{
+    if (isActive())
+        close();
+    m_tableName = name;
+}
+
+void Table::setIndexName(const QString& name)
+{
+    if (isActive())
+        close();
+    m_indexName = name;
+}
+
+void Table::setFilter(const QString& column, const QString& text)
+{
+    if (column == m_filterColumn && text == m_filterText)
+        return;
+    m_filterColumn = column;
+    m_filterText = text;
+    if (m_filtered)
+        reopen();
+}
+
+void Table::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    reopen();
+}
+
+void Table::reopen()
+{
+    if (!isActive())
+        return;
+    if (state() == State::Edit || state() == State::Insert)
+        post();
+    close();
+    open();
+}
+
+QStringList Table::orderColumns()
+{
+    if (m_indexName.isEmpty())
+        return {};
+    SqlStatement st(database(), transaction());
+    st.setSql(QStringLiteral("select s.RDB$FIELD_NAME, i.RDB$INDEX_TYPE from RDB$INDEX_SEGMENTS s "
+                             "join RDB$INDICES i on i.RDB$INDEX_NAME = s.RDB$INDEX_NAME "
+                             "where s.RDB$INDEX_NAME = :NAME order by s.RDB$FIELD_POSITION"));
+    st.setParam(QStringLiteral("NAME"), m_indexName);
+    st.execute();
+    QStringList columns;
+    while (st.next()) {
+        const bool descending = st.field(1).toInt() == 1;
+        columns << quoted(st.field(0).toString().trimmed()) +
+                       (descending ? QStringLiteral(" desc") : QString());
+    }
+    if (columns.isEmpty())
+        throw DatabaseError(QStringLiteral("インデックス %1 が見つかりません。").arg(m_indexName));
+    return columns;
+}
+
+QSet<QString> Table::identityColumns()
+{
+    SqlStatement st(database(), transaction());
+    st.setSql(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS "
+                             "where RDB$RELATION_NAME = :NAME and RDB$IDENTITY_TYPE is not null"));
+    st.setParam(QStringLiteral("NAME"), m_tableName);
+    st.execute();
+    QSet<QString> names;
+    while (st.next())
+        names.insert(st.field(0).toString().trimmed());
+    return names;
+}
+
+void Table::aboutToOpen()
+{
+    if (m_tableName.isEmpty())
+        throw DatabaseError(QStringLiteral("テーブル名が設定されていません。"));
+    const QStringList order = orderColumns();
+    QStringList select{
+        QStringLiteral("select t.*, t.RDB$DB_KEY from %1 t").arg(quoted(m_tableName))};
+    if (!order.isEmpty())
+        select << QStringLiteral("order by ") + order.join(QStringLiteral(", "));
+    setSelectSql(select);
+}
+
+void Table::columnsKnown(const std::vector<FieldInfo>& columns)
+{
+    const QSet<QString> identity = identityColumns();
+    QStringList names;
+    for (const FieldInfo& c : columns) {
+        Field* f = findField(c.name);
+        if (c.name == kDbKey || identity.contains(c.name)) {
+            if (f)
+                f->setRequired(false); // filled by the database
+            continue;
+        }
+        names << c.name;
+    }
+    QStringList params;
+    QStringList assignments;
+    for (const QString& n : names) {
+        params << u':' + n;
+        assignments << quoted(n) + QStringLiteral(" = :") + n;
+    }
+    const QString table = quoted(m_tableName);
+    setInsertSql({QStringLiteral("insert into %1 (%2)")
+                      .arg(table,
+                           [&] {
+                               QStringList q;
+                               for (const QString& n : names)
+                                   q << quoted(n);
+                               return q.join(QStringLiteral(", "));
+                           }()),
+                  QStringLiteral("values (%1)").arg(params.join(QStringLiteral(", "))),
+                  QStringLiteral("returning RDB$DB_KEY")});
+    setModifySql(
+        {QStringLiteral("update %1 set %2").arg(table, assignments.join(QStringLiteral(", "))),
+         QStringLiteral("where RDB$DB_KEY = :OLD_DB_KEY")});
+    setDeleteSql({QStringLiteral("delete from %1 where RDB$DB_KEY = :OLD_DB_KEY").arg(table)});
+    setRefreshSql({QStringLiteral("select t.*, t.RDB$DB_KEY from %1 t").arg(table),
+                   QStringLiteral("where t.RDB$DB_KEY = :DB_KEY")});
+
+    m_filterIndex = -1;
+    if (m_filtered && !m_filterColumn.isEmpty()) {
+        m_filterIndex = columnIndex(m_filterColumn);
+        if (m_filterIndex < 0)
+            throw DatabaseError(
+                QStringLiteral("フィルターの列 %1 がありません。").arg(m_filterColumn));
+    }
+}
+
+bool Table::acceptRow(const QVariant* cells) const
+{
+    if (m_filterIndex < 0)
+        return true;
+    const QVariant& v = cells[m_filterIndex];
+    return !v.isNull() && v.toString() == m_filterText;
+}

@@ -1,0 +1,114 @@
+#include "data/Table.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+#include "tests/support/TempCatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TableTest : public ::testing::Test
+{
+protected:
+    TableTest() { transaction.setParams({"read_committed", "rec_version", "nowait"}); }
+
+    QStringList column(Table& table, const char* name)
+    {
+        QStringList out;
+        for (table.first(); !table.eof(); table.next())
+            out << table.fieldByName(name)->asString();
+        return out;
+    }
+
+    void addRow(Table& table, const QVariantMap& values)
+    {
+        table.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            table.fieldByName(it.key())->setValue(it.value());
+        table.post();
+    }
+
+    TempCatalogue catalogue;
+    std::unique_ptr<Database> db = catalogue.open();
+    Transaction transaction{*db};
+};
+
+TEST_F(TableTest, ReadsInTheIndexOrderAndTheDatabaseFillsTheId)
+{
+    Table themes(*db, transaction);
+    themes.setTableName("THEME");
+    themes.setIndexName("THEME_DISPORDER_IDX");
+    themes.open();
+    EXPECT_FALSE(themes.fieldByName("TOUROKUID")->required());
+    EXPECT_TRUE(themes.fieldByName("THEME")->required());
+    addRow(themes, {{"DISPORDER", 2}, {"THEME", "祭り"}});
+    addRow(themes, {{"DISPORDER", 0}, {"THEME", "風景"}});
+    addRow(themes, {{"DISPORDER", 1}, {"THEME", "花"}});
+    EXPECT_GT(themes.fieldByName("TOUROKUID")->asInteger(), 0);
+    transaction.commitRetaining();
+
+    themes.close();
+    themes.open();
+    EXPECT_EQ(column(themes, "THEME"), (QStringList{"風景", "花", "祭り"}));
+
+    // Edit and delete address the row itself (the table has no key).
+    ASSERT_TRUE(themes.locate("THEME", "花"));
+    themes.edit();
+    themes.fieldByName("DISPORDER")->setValue(5);
+    themes.post();
+    ASSERT_TRUE(themes.locate("THEME", "風景"));
+    themes.deleteRecord();
+    transaction.commit();
+    themes.open();
+    EXPECT_EQ(column(themes, "THEME"), (QStringList{"祭り", "花"}));
+
+    // The list maintenance empties a table from its first row.
+    while (!themes.isEmpty()) {
+        themes.first();
+        themes.deleteRecord();
+    }
+    transaction.commit();
+    themes.open();
+    EXPECT_TRUE(themes.isEmpty());
+}
+
+TEST_F(TableTest, FilterOnExactTextSwitchesOnAndOff)
+{
+    Table keywords(*db, transaction);
+    keywords.setTableName("KEYWORD");
+    keywords.setIndexName("KEYWORD_DISPORDR_IDX");
+    keywords.open();
+    addRow(keywords, {{"DISPORDER", 1}, {"THEME", "花"}, {"KEYWORD", "紫陽花"}});
+    addRow(keywords, {{"DISPORDER", 0}, {"THEME", "花"}, {"KEYWORD", "桜"}});
+    addRow(keywords, {{"DISPORDER", 0}, {"THEME", "花 "}, {"KEYWORD", "末尾に空白"}});
+    addRow(keywords, {{"DISPORDER", 2}, {"THEME", "風景"}, {"KEYWORD", "山"}});
+
+    keywords.setFilter("THEME", "花");
+    EXPECT_EQ(keywords.recordCount(), 4); // not in force until filtered
+    keywords.setFiltered(true);
+    EXPECT_EQ(column(keywords, "KEYWORD"), (QStringList{"桜", "紫陽花"}));
+    keywords.setFilter("THEME", "");
+    EXPECT_TRUE(keywords.isEmpty());
+    keywords.setFilter("THEME", "風景");
+    EXPECT_EQ(column(keywords, "KEYWORD"), (QStringList{"山"}));
+
+    // The filter is kept across close and reopen, as a refresh does.
+    transaction.commit();
+    keywords.open();
+    EXPECT_EQ(column(keywords, "KEYWORD"), (QStringList{"山"}));
+    keywords.setFiltered(false);
+    EXPECT_EQ(keywords.recordCount(), 4);
+}
+
+TEST_F(TableTest, UnknownIndexFailsTheOpen)
+{
+    Table themes(*db, transaction);
+    themes.setTableName("THEME");
+    themes.setIndexName("NO_SUCH_IDX");
+    EXPECT_THROW(themes.open(), DatabaseError);
+    EXPECT_FALSE(themes.isActive());
+}
+
+} // namespace
