@@ -32,6 +32,18 @@ SettingsKey SettingsKeys::fr3Filename(const QString& documentsFolder)
             QDir::toNativeSeparators(documentsFolder + QStringLiteral("/一覧２列.fr3"))};
 }
 
+SettingsKey SettingsKeys::wardenixDatabaseName()
+{
+    return {QStringLiteral("Database"), QStringLiteral("Databasename"), SettingsKind::Text,
+            wardenixDefaultDatabaseName()};
+}
+
+SettingsKey SettingsKeys::wardenixAdminPassword()
+{
+    return {QStringLiteral("Wardenix"), QStringLiteral("AdminPassword"), SettingsKind::Text,
+            QStringLiteral("masterkey")};
+}
+
 QString SettingsKeys::defaultDatabaseFile()
 {
 #ifdef Q_OS_WIN
@@ -46,7 +58,17 @@ QString SettingsKeys::defaultDatabaseName()
     return QStringLiteral("localhost:") + defaultDatabaseFile();
 }
 
+QString SettingsKeys::wardenixDefaultDatabaseName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("localhost:D:\\Luxnote\\MilfolioV3.fdb");
+#else
+    return QStringLiteral("localhost:/var/lib/firebird/3.0/data/Luxnote/MilfolioV3.fdb");
+#endif
+}
+
 std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
 {
-    return {userName(), databaseName(), destWidth(), siteiSize(), fr3Filename(documentsFolder)};
+    return {userName(),  databaseName(),        destWidth(),
+            siteiSize(), fr3Filename(documentsFolder), wardenixAdminPassword()};
 }

@@ -19,10 +19,19 @@ public:
     // "FreePrint"/"fr3Filename": the report template loaded last.
     static SettingsKey fr3Filename(const QString& documentsFolder);
 
+    // Wardenix's reading of "Database"/"Databasename" at start-up: the same
+    // value as databaseName(), with a default of the tool's own.
+    static SettingsKey wardenixDatabaseName();
+    // "Wardenix"/"AdminPassword": the password the tool's first login prompt
+    // offers for SYSDBA, the server's factory default unless set. Only read.
+    static SettingsKey wardenixAdminPassword();
+
     // The catalogue file's path on the default server, by platform.
     static QString defaultDatabaseFile();
     // "localhost:" followed by defaultDatabaseFile().
     static QString defaultDatabaseName();
+    // Where Wardenix looks for the catalogue when nothing is stored.
+    static QString wardenixDefaultDatabaseName();
 
     static std::vector<SettingsKey> all(const QString& documentsFolder);
 };

@@ -1,12 +1,19 @@
+#include "catalogue/SettingsStore.h"
+#include "mainwindow/LuxnoteStartup.h"
 #include "mainwindow/TFormPhotoDiary.h"
+#include "ui/LuxApplication.h"
+#include "ui/Prompter.h"
+#include "ui/QtPrompter.h"
 
-#include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("ルクスノート"));
-    TFormPhotoDiary window;
-    window.show();
+    LuxApplication app(argc, argv);
+    Prompter::install(std::make_unique<QtPrompter>());
+    SettingsStore settings;
+    LuxnoteProgram program =
+        startLuxnote(settings, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    program.mainWindow->show();
     return app.exec();
 }

@@ -38,8 +38,7 @@ QStringList CatalogueCreator::schemaStatements()
 
 QStringList CatalogueCreator::connectionParams(const Target& target)
 {
-    QStringList params{QStringLiteral("user_name=") + target.user,
-                       QStringLiteral("lc_ctype=UTF8")};
+    QStringList params{QStringLiteral("user_name=") + target.user, QStringLiteral("lc_ctype=UTF8")};
     if (!target.password.isEmpty())
         params << QStringLiteral("password=") + target.password;
     return params;

@@ -21,7 +21,8 @@ TEST(RemoteCatalogue, AttachesWithTheRightPasswordAndIsRefusedWithAWrongOne)
         QString password;
         bool accepted;
     };
-    for (const Case& c : {Case{server.sysdbaPassword, true}, Case{QStringLiteral("wrong"), false}}) {
+    for (const Case& c :
+         {Case{server.sysdbaPassword, true}, Case{QStringLiteral("wrong"), false}}) {
         SCOPED_TRACE(c.password.toStdString());
         Database db;
         db.setDatabaseName(name);

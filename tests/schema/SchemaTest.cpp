@@ -11,7 +11,15 @@
 namespace {
 
 // RDB$FIELD_TYPE codes of the system tables.
-enum : int { Smallint = 7, Integer = 8, Date = 12, Varchar = 37, Timestamp = 35, Blob = 261 };
+enum : int
+{
+    Smallint = 7,
+    Integer = 8,
+    Date = 12,
+    Varchar = 37,
+    Timestamp = 35,
+    Blob = 261
+};
 
 struct Column
 {
@@ -83,7 +91,7 @@ TEST_F(SchemaTest, EveryColumnHasItsTypeLengthAndRequiredFlag)
                            : type == Blob  ? st.field(4).toInt()
                                            : 0;
         actual[{st.field(0).toString(), st.field(1).toString()}] = {type, length,
-                                                                   st.field(5).toInt() != 0};
+                                                                    st.field(5).toInt() != 0};
     }
     for (const Column& c : kColumns) {
         SCOPED_TRACE(std::string(c.table) + "." + c.name);
@@ -108,15 +116,18 @@ TEST_F(SchemaTest, IndicesAndGeneratorExist)
     while (st.next())
         indices[st.field(0).toString()] = {st.field(1).toString(), st.field(2).toInt() != 0};
     using Index = std::pair<QString, bool>;
-    EXPECT_EQ(indices[QStringLiteral("THEME_DISPORDER_IDX")], Index(QStringLiteral("THEME"), false));
+    EXPECT_EQ(indices[QStringLiteral("THEME_DISPORDER_IDX")],
+              Index(QStringLiteral("THEME"), false));
     EXPECT_EQ(indices[QStringLiteral("SATUEISHA_DISPORDER_IDX")],
               Index(QStringLiteral("SATUEISHA"), false));
-    EXPECT_EQ(indices[QStringLiteral("KEYWORD_DISPORDR_IDX")], Index(QStringLiteral("KEYWORD"), false));
+    EXPECT_EQ(indices[QStringLiteral("KEYWORD_DISPORDR_IDX")],
+              Index(QStringLiteral("KEYWORD"), false));
     EXPECT_EQ(indices[QStringLiteral("PK_KEYWORD")], Index(QStringLiteral("KEYWORD"), true));
     EXPECT_EQ(indices[QStringLiteral("PK_PHOTODIARY")], Index(QStringLiteral("PHOTODIARY"), true));
 
     SqlStatement gen(*db, tr);
-    gen.setSql(QStringLiteral("SELECT GEN_ID(GEN_PHOTODIARY_ID, 1) AS TOUROKUID FROM RDB$DATABASE"));
+    gen.setSql(
+        QStringLiteral("SELECT GEN_ID(GEN_PHOTODIARY_ID, 1) AS TOUROKUID FROM RDB$DATABASE"));
     gen.execute();
     ASSERT_TRUE(gen.next());
     EXPECT_EQ(gen.field(QStringLiteral("TOUROKUID")).toLongLong(), 1);
@@ -144,8 +155,9 @@ TEST_F(SchemaTest, JapaneseTextSurvivesARoundTripThroughUnicodeFss)
     const QString place = QStringLiteral("京都市東山区　円山公園（ｼﾀﾞﾚｻﾞｸﾗ）");
     const QString notes = QStringLiteral("夕暮れのしだれ桜。\r\n三脚は使えず。");
     SqlStatement insert(*db, tr);
-    insert.setSql(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, SATUEITI, SATUEIYOUSI) "
-                                 "values (1, :SATUEIBI, :SATUEITI, :SATUEIYOUSI)"));
+    insert.setSql(
+        QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, SATUEITI, SATUEIYOUSI) "
+                       "values (1, :SATUEIBI, :SATUEITI, :SATUEIYOUSI)"));
     insert.setParam(QStringLiteral("SATUEIBI"), QDateTime(QDate(2024, 3, 30), QTime(17, 55, 12)));
     insert.setParam(QStringLiteral("SATUEITI"), place);
     insert.setParam(QStringLiteral("SATUEIYOUSI"), notes);

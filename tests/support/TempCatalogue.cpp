@@ -1,6 +1,8 @@
 #include "tests/support/TempCatalogue.h"
 
 #include "data/Database.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
 #include "schema/CatalogueCreator.h"
 #include "schema/DemoCatalogue.h"
 
@@ -30,4 +32,20 @@ std::unique_ptr<Database> TempCatalogue::open(const QString& user) const
     db->setParams(params(user));
     db->open();
     return db;
+}
+
+void TempCatalogue::grantAll(const QString& user) const
+{
+    auto db = open();
+    Transaction tr(*db);
+    const QString who = QStringLiteral("\"") + user.toUpper() + QStringLiteral("\"");
+    for (const char* table : {"PHOTODIARY", "THEME", "SATUEISHA", "KEYWORD"}) {
+        SqlStatement grant(*db, tr);
+        grant.setSql(QStringLiteral("GRANT ALL ON %1 TO %2").arg(QLatin1String(table), who));
+        grant.execute();
+    }
+    SqlStatement usage(*db, tr);
+    usage.setSql(QStringLiteral("GRANT USAGE ON SEQUENCE GEN_PHOTODIARY_ID TO %1").arg(who));
+    usage.execute();
+    tr.commit();
 }

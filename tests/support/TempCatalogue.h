@@ -19,6 +19,9 @@ public:
     static QStringList params(const QString& user = QStringLiteral("SYSDBA"));
     // An open attachment to the catalogue as the given user.
     std::unique_ptr<Database> open(const QString& user = QStringLiteral("SYSDBA")) const;
+    // What the administration tool gives a new user: every right on the four
+    // tables, and the use of the photo generator.
+    void grantAll(const QString& user) const;
 
 private:
     QTemporaryDir m_dir;

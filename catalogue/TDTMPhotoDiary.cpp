@@ -1,0 +1,183 @@
+#include "catalogue/TDTMPhotoDiary.h"
+
+#include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/PhotoDiaryStatements.h"
+#include "catalogue/SettingsKeys.h"
+#include "catalogue/SettingsSession.h"
+#include "data/DatabaseError.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+
+namespace {
+
+struct FieldDefinition
+{
+    const char* name;
+    const char* label;
+    const char* format;
+};
+
+// The fields in the dataset's order, with their labels and display formats.
+const FieldDefinition kPhotoFields[] = {
+    {"BIKOU", "備考", ""},
+    {"CAMERA", "カメラ名", ""},
+    {"DIRNAME", "保存先", ""},
+    {"FILENAME", "ファイル名", ""},
+    {"GAZOU", "画像", ""},
+    {"HOZONBI", "保存日", ""},
+    {"JUUYOU", "重要", ""},
+    {"MAKER", "メーカー", ""},
+    {"OKINIIRI", "お気に入り", ""},
+    {"OUBOBI", "応募日", "yyyy/m/d(ddd) "},
+    {"OUBOSAKI", "応募先", ""},
+    {"OUBOSAKUHINKA", "応募作品か", ""},
+    {"OUBOTHEME", "応募テーマ", ""},
+    {"OUBOTITLE", "応募タイトル", ""},
+    {"SATUEIBI", "撮影日", "yyyy年m月d日(ddd) hh:mm:ss"},
+    {"SATUEISHA", "撮影者", ""},
+    {"SATUEITI", "撮影地", ""},
+    {"SATUEIYOUSI", "撮影要旨", ""},
+    {"SIMEKIRIBI", "締切日", "yyyy/m/d(ddd) "},
+    {"THEME", "テーマ", ""},
+    {"KEYWORD", "", ""},
+    {"TITLE", "タイトル", ""},
+    {"REGISTRANT", "登録者", ""},
+    {"TOUROKUID", "", ""},
+};
+
+const QString kTheme = QStringLiteral("THEME");
+
+} // namespace
+
+TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& documentsRoot,
+                               QObject* parent)
+    : QObject(parent), IBTranPhotoDiary(IBDbPhotoDiary),
+      IBDataSetPhotoDiary(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBTableTheme(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBTableSatueisha(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBTableKeyword(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBTableKeyword4SetteiSentaku(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBSQLGetRecNum(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBSQLGetID(IBDbPhotoDiary, IBTranPhotoDiary), m_settings(settings),
+      m_documentsRoot(documentsRoot)
+{
+    IBDbPhotoDiary.setLoginPrompt(true);
+    IBDbPhotoDiary.setLoginHandler(
+        [](const QString& databaseName, QString& userName, QString& password) {
+            const auto answer = Prompter::instance().login({databaseName, userName, QString()});
+            if (!answer)
+                return false;
+            userName = answer->userName;
+            password = answer->password;
+            return true;
+        });
+    IBTranPhotoDiary.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                QStringLiteral("nowait")});
+    IBTranPhotoDiary.setDefaultAction(Transaction::EndAction::CommitRetaining);
+
+    DsrPhotoLibrary.setDataSet(&IBDataSetPhotoDiary);
+    IBTableTheme.setTableName(QStringLiteral("THEME"));
+    IBTableTheme.setIndexName(QStringLiteral("THEME_DISPORDER_IDX"));
+    DsrTheme.setDataSet(&IBTableTheme);
+    IBTableSatueisha.setTableName(QStringLiteral("SATUEISHA"));
+    IBTableSatueisha.setIndexName(QStringLiteral("SATUEISHA_DISPORDER_IDX"));
+    DsrSatueisha.setDataSet(&IBTableSatueisha);
+    IBTableKeyword.setTableName(QStringLiteral("KEYWORD"));
+    DsrKeyword.setDataSet(&IBTableKeyword);
+    IBTableKeyword4SetteiSentaku.setTableName(QStringLiteral("KEYWORD"));
+    DsrKeywordSetteiSentaku.setDataSet(&IBTableKeyword4SetteiSentaku);
+
+    IBSQLGetID.setSql(
+        QStringList{QStringLiteral("SELECT GEN_ID(GEN_PHOTODIARY_ID, 1) AS TOUROKUID "),
+                    QStringLiteral("FROM RDB$DATABASE")});
+    defineFields();
+}
+
+TDTMPhotoDiary::~TDTMPhotoDiary() = default;
+
+QStringList TDTMPhotoDiary::photoFieldNames()
+{
+    QStringList names;
+    for (const FieldDefinition& f : kPhotoFields)
+        names << QString::fromLatin1(f.name);
+    return names;
+}
+
+void TDTMPhotoDiary::defineFields()
+{
+    for (const FieldDefinition& def : kPhotoFields) {
+        Field* field = IBDataSetPhotoDiary.addField(QString::fromLatin1(def.name));
+        field->setDisplayLabel(QString::fromUtf8(def.label));
+        field->setDisplayFormat(QString::fromUtf8(def.format));
+    }
+    Field* shot = IBDataSetPhotoDiary.fieldByName(QStringLiteral("SATUEIBI"));
+    shot->setRequired(true);
+    shot->setEditMask(QStringLiteral("yyyy/mm/dd hh:mm:ss"));
+    IBDataSetPhotoDiary.fieldByName(QStringLiteral("TOUROKUID"))->setRequired(true);
+}
+
+void TDTMPhotoDiary::DataModuleCreate()
+{
+    makeDocumentsFolder();
+
+    IBDataSetPhotoDiary.setSelectSql(PhotoDiaryStatements::select());
+    IBDataSetPhotoDiary.setInsertSql(PhotoDiaryStatements::insert());
+    IBDataSetPhotoDiary.setModifySql(PhotoDiaryStatements::modify());
+    IBDataSetPhotoDiary.setDeleteSql(PhotoDiaryStatements::remove());
+    IBDataSetPhotoDiary.setRefreshSql(PhotoDiaryStatements::refresh());
+
+    constexpr int attempts = 3;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            connectOnce();
+            return;
+        } catch (const std::exception& e) {
+            // Any failure ends the attempt: unreachable server, wrong
+            // password, cancelled login, a missing table. Only the third
+            // failure is told to the user.
+            qInfo("Connection attempt %d failed: %s", attempt, e.what());
+        }
+    }
+    IBDbPhotoDiary.close();
+    Prompter::instance().warning(
+        QStringLiteral("データベースへ接続できませんでした。\r\n[設定]ボタンをクリック後、["
+                       "データベースファイルの指定]で\r\n"
+                       "有効なデータベースファイルを指定してください。"));
+}
+
+void TDTMPhotoDiary::makeDocumentsFolder()
+{
+    DocumentsFolder = QDir::cleanPath(m_documentsRoot + QStringLiteral("/LuxnoteV3"));
+    if (!QDir().mkpath(DocumentsFolder))
+        Prompter::instance().warning(QStringLiteral("ディレクトリーを作成できませんでした。"));
+}
+
+void TDTMPhotoDiary::connectOnce()
+{
+    auto session = m_settings.open();
+    IBDbPhotoDiary.close();
+    IBDbPhotoDiary.setParams(
+        {QStringLiteral("lc_ctype=UNICODE_FSS"),
+         QStringLiteral("user_name=") + session->readString(SettingsKeys::userName())});
+    IBDbPhotoDiary.setDatabaseName(session->readString(SettingsKeys::databaseName()));
+    IBDbPhotoDiary.open();
+
+    IBDataSetPhotoDiary.open();
+    IBDataSetPhotoDiary.last();
+    IBTableSatueisha.open();
+    IBTableTheme.open();
+
+    CurrentUserName = IBDbPhotoDiary.userName().toUpper();
+    session->writeString(SettingsKeys::userName(), CurrentUserName);
+
+    const QString theme =
+        IBTableTheme.isEmpty() ? QString() : IBTableTheme.fieldByName(kTheme)->asString();
+    IBTableKeyword.setFilter(kTheme, theme);
+    IBTableKeyword.setFiltered(true);
+    IBTableKeyword.open();
+    IBTableKeyword4SetteiSentaku.setFilter(kTheme, theme);
+    IBTableKeyword4SetteiSentaku.setFiltered(false);
+    IBTableKeyword4SetteiSentaku.open();
+    session->close();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/DataSource.h"
+#include "data/Database.h"
+#include "data/SqlStatement.h"
+#include "data/Table.h"
+#include "data/Transaction.h"
+
+#include <QObject>
+
+class AbstractSettingsStore;
+
+// The catalogue data module of Luxnote: the connection, the one transaction
+// every statement shares, the photo dataset, the three lists and two single
+// statements. Creating it with DataModuleCreate() connects to the catalogue.
+class TDTMPhotoDiary : public QObject
+{
+    Q_OBJECT
+
+public:
+    // documentsRoot: the user's documents folder (the program folder is made below it).
+    TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& documentsRoot,
+                   QObject* parent = nullptr);
+    ~TDTMPhotoDiary() override;
+
+    // Finds the documents folder, sets the photo statements and connects, at
+    // most three attempts each with the login dialog.
+    void DataModuleCreate();
+
+    // The photo dataset's fields in their order, with labels and formats.
+    static QStringList photoFieldNames();
+
+    // Members are declared so that they are destroyed datasets first, then
+    // the transaction (its default action commits), then the connection.
+    Database IBDbPhotoDiary;
+    Transaction IBTranPhotoDiary;
+    DataSet IBDataSetPhotoDiary;
+    DataSource DsrPhotoLibrary;
+    Table IBTableTheme;
+    DataSource DsrTheme;
+    Table IBTableSatueisha;
+    DataSource DsrSatueisha;
+    Table IBTableKeyword;
+    DataSource DsrKeyword;
+    Table IBTableKeyword4SetteiSentaku;
+    DataSource DsrKeywordSetteiSentaku;
+    SqlStatement IBSQLGetRecNum;
+    SqlStatement IBSQLGetID;
+
+    // The connection's user name in upper case; empty until a connection succeeds.
+    QString CurrentUserName;
+    // The program's folder in the user's documents, without a trailing separator.
+    QString DocumentsFolder;
+
+    AbstractSettingsStore& settings() const { return m_settings; }
+
+private:
+    void defineFields();
+    void makeDocumentsFolder();
+    void connectOnce();
+
+    AbstractSettingsStore& m_settings;
+    QString m_documentsRoot;
+};

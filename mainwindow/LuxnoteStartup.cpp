@@ -1,0 +1,30 @@
+#include "mainwindow/LuxnoteStartup.h"
+
+#include "catalogue/TDTMPhotoDiary.h"
+#include "mainwindow/TFormPhotoDiary.h"
+#include "mainwindow/TFormSplash.h"
+
+#include <QApplication>
+
+LuxnoteProgram::LuxnoteProgram() = default;
+LuxnoteProgram::~LuxnoteProgram()
+{
+    // Windows go before the data module they are bound to.
+    mainWindow.reset();
+    dataModule.reset();
+}
+LuxnoteProgram::LuxnoteProgram(LuxnoteProgram&&) noexcept = default;
+
+LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& documentsRoot)
+{
+    auto splash = std::make_unique<TFormSplash>();
+    splash->showAndPaint();
+    QApplication::setApplicationDisplayName(QStringLiteral("ルクスノート"));
+
+    LuxnoteProgram program;
+    program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, documentsRoot);
+    program.dataModule->DataModuleCreate();
+    program.mainWindow = std::make_unique<TFormPhotoDiary>();
+    splash.reset();
+    return program;
+}
