@@ -1,0 +1,80 @@
+// libFuzzer target: ReadExifData on arbitrary bytes, then every kind of getter, and the
+// lists written back and read again. Only the component's documented failures may leave.
+#include "exif/EExifError.h"
+#include "exif/EStreamReadError.h"
+#include "exif/MemoryStream.h"
+#include "exif/TExifInfo.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+void TouchProperties(const TExifInfo& i)
+{
+    (void)i.Make(), (void)i.Model(), (void)i.Orientation(), (void)i.ImageWidth();
+    (void)i.ImageLength(), (void)i.XResolution().Text(), (void)i.ExposureTime().Text();
+    (void)i.GPSLatitude(0), (void)i.GPSLatitude(2), (void)i.GPSLatitudeRef(), (void)i.GPSAltitude();
+    (void)i.ISOSpeedRatings(0), (void)i.ISOSpeedRatings(7), (void)i.ExifVersion();
+    (void)i.ComponentsConfigurationText(), (void)i.FileSource(), (void)i.SceneType();
+    (void)i.ExposureProgramText(), (void)i.MeteringModeText(), (void)i.LightSourceText();
+    (void)i.YCbCrSubSampling(), (void)i.FlashReturn(), (void)i.UserCommentStyle();
+    (void)i.ThmMake(), (void)i.ThmImageWidth(), (void)i.ThmJPEGInterchangeFormat();
+    (void)i.ThmOrientation(), (void)i.ThmYCbCrSubSampling(), (void)i.SubsecTime();
+    MemoryStream note;
+    (void)i.CopyFromMakerNote(note);
+    try {
+        (void)i.UserComment();
+    } catch (const EStreamReadError&) {
+    }
+    for (auto date : {&TExifInfo::DateTime, &TExifInfo::DateTimeOriginal, &TExifInfo::ThmDateTime})
+        try {
+            (void)(i.*date)();
+        } catch (const EExifError&) {
+        } catch (const std::invalid_argument&) {
+        }
+}
+
+void Suppress(TExifInfo& Info)
+{
+    Info.SetOnError([](TExifInfo*, int, bool& Allow) { Allow = false; });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    TExifInfo info;
+    Suppress(info);
+    MemoryStream stream(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+    try {
+        info.ReadExifData(stream);
+    } catch (const EStreamReadError&) {
+        return 0; // no start-of-frame before the end: the frame-size walk's read error
+    }
+    TouchProperties(info);
+
+    // Write what was read into a TIFF of its own and read that back.
+    if (info.Entrys().ByteSize() + info.ThmEntrys().ByteSize() > (1 << 20))
+        return 0;
+    MemoryStream out;
+    // SOI, a frame header, then APP1: found by the byte search right after the frame header.
+    out.Write("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00", 15);
+    out.Write("\xFF\xE1\x00\x00"
+              "Exif\0\0",
+              10);
+    info.Entrys().SetCardinalPoint(out.Position());
+    info.ThmEntrys().SetCardinalPoint(out.Position());
+    out.Write(info.ByteOrder() == 0x4949 ? "II*\0\x08\0\0\0" : "MM\0*\0\0\0\x08", 8);
+    if (info.ByteOrder() == 0x4949 || info.ByteOrder() == 0x4D4D) {
+        info.Entrys().WriteIFDs(out, info.ThmEntrys().Count() > 0);
+        info.ThmEntrys().WriteIFDs(out, false);
+        TExifInfo again;
+        Suppress(again);
+        MemoryStream in(out.Bytes());
+        again.ReadExifData(in);
+        TouchProperties(again);
+    }
+    return 0;
+}
