@@ -1,6 +1,268 @@
 #include "useradmin/TFormWardenix.h"
 
-TFormWardenix::TFormWardenix(QWidget* parent) : QMainWindow(parent)
+#include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/SettingsKeys.h"
+#include "data/DatabaseError.h"
+#include "ui/Prompter.h"
+#include "useradmin/FileOpenEdit.h"
+#include "useradmin/NewUserGrants.h"
+#include "useradmin/TDTMWardenix.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+const QString TFormWardenix::ConnectedMessage = QStringLiteral("接続に成功しました。");
+const QString TFormWardenix::ConnectTestFailedWarning = QStringLiteral(
+    "データベースへ接続できませんでした。\r\n再度、ユーザー管理プログラムを実行して、"
+    "\r\n有効なユーザー名とパスワードを入力してください。");
+const QString TFormWardenix::DuplicateUserWarning =
+    QStringLiteral("登録済みのユーザー名は追加できません。");
+const QString TFormWardenix::SysdbaDeleteWarning = QStringLiteral("SYSDBA は削除できません。");
+const QString TFormWardenix::SysdbaPasswordReminder =
+    QStringLiteral("SYSDBA のパスワードを変更したときは、\r\n絶対に忘れないようにしてください。");
+
+namespace {
+
+bool isSysdba(const QString& name)
 {
-    setWindowTitle(QStringLiteral("ルクスノート - ユーザー管理"));
+    return name.toUpper() == QLatin1String("SYSDBA");
+}
+
+// A user name, a password and its confirmation are complete when none is
+// blank and the two passwords agree once surrounding blanks are gone.
+bool inputComplete(const QLineEdit* user, const QLineEdit* password, const QLineEdit* confirm)
+{
+    const QString p = password->text().trimmed();
+    return !user->text().trimmed().isEmpty() && !p.isEmpty() &&
+           !confirm->text().trimmed().isEmpty() && p == confirm->text().trimmed();
+}
+
+} // namespace
+
+TFormWardenix::TFormWardenix(TDTMWardenix& dataModule, AbstractSettingsStore& settings,
+                             QWidget* parent)
+    : QWidget(parent), m_dataModule(dataModule), m_settings(settings)
+{
+    createLayout();
+    connectControls();
+    FormCreate();
+}
+
+void TFormWardenix::FormCreate()
+{
+    {
+        auto session = m_settings.open();
+        // Setting the text is not a change by the user: the test button
+        // stays disabled until the name is edited or chosen.
+        const QSignalBlocker blocker(LMDFileOpenDBFile);
+        LMDFileOpenDBFile->setText(session->readString(SettingsKeys::databaseName()));
+        session->close();
+    }
+    PageControlUserAdmin->setCurrentWidget(
+        m_dataModule.IBDatabaseFB.isConnected() ? TabSheetAdd : TabSheetDatabase);
+}
+
+void TFormWardenix::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormWardenix::FormShow()
+{
+    if (PageControlUserAdmin->currentWidget() == TabSheetAdd)
+        EditAddUsername->setFocus();
+    if (m_dataModule.IBDatabaseFB.isConnected())
+        BitBtnDispUserClick();
+}
+
+void TFormWardenix::LMDFileOpenDBFileChange()
+{
+    BitBtnConnectTest->setEnabled(true);
+}
+
+void TFormWardenix::BitBtnConnectTestClick()
+{
+    auto session = m_settings.open();
+    const QString name = LMDFileOpenDBFile->text();
+    if (m_dataModule.connectTo(name)) {
+        Prompter::instance().information(ConnectedMessage);
+        session->writeString(SettingsKeys::databaseName(), LMDFileOpenDBFile->text());
+        session->close();
+        BitBtnDispUserClick();
+        return;
+    }
+    Prompter::instance().warning(ConnectTestFailedWarning);
+    session->close();
+    // The user is told to start the tool again: it ends here, as a normal end.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TFormWardenix::BitBtnCloseClick()
+{
+    close();
+}
+
+void TFormWardenix::SpeedButton1Click()
+{
+    Prompter::instance().information(QStringList{
+        QStringLiteral("ルクスノートV3 - ユーザー管理"), QStringLiteral("Version 3.0.0.2.20221205"),
+        QStringLiteral("データベースサーバーのユーザーを管理します。"),
+        QStringLiteral("Qt ") + QLatin1String(qVersion())}
+                                         .join(QStringLiteral("\r\n")));
+}
+
+void TFormWardenix::BitBtnDispUserClick()
+{
+    ListBoxUserName->clear();
+    struct DisableCopy
+    {
+        QToolButton* button;
+        ~DisableCopy() { button->setEnabled(false); }
+    } disableCopy{BitBtnUserNameCopy};
+    ListBoxUserName->addItems(m_dataModule.IBSecurityService1.displayUsers());
+}
+
+void TFormWardenix::ListBoxUserNameClick()
+{
+    BitBtnUserNameCopy->setEnabled(!ListBoxUserName->selectedItems().isEmpty());
+}
+
+void TFormWardenix::PageControlUserAdminClick()
+{
+    QWidget* page = PageControlUserAdmin->currentWidget();
+    BitBtnUserNameCopy->setVisible(page == TabSheetPassChange || page == TabSheetDelete);
+}
+
+QString TFormWardenix::selectedUserName() const
+{
+    const QList<QListWidgetItem*> selected = ListBoxUserName->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TFormWardenix::clearDeleteBox()
+{
+    EditDeleteUsername->clear();
+    BitBtnDeleteUser->setEnabled(false);
+}
+
+void TFormWardenix::BitBtnUserNameCopyClick()
+{
+    QWidget* page = PageControlUserAdmin->currentWidget();
+    const QString selected = selectedUserName();
+    if (page == TabSheetDelete) {
+        if (!selected.isEmpty())
+            EditDeleteUsername->setText(selected);
+        if (isSysdba(EditDeleteUsername->text())) {
+            Prompter::instance().warning(SysdbaDeleteWarning);
+            clearDeleteBox();
+        }
+    } else if (page == TabSheetPassChange) {
+        if (!selected.isEmpty())
+            EditChangePassUsername->setText(selected);
+        if (isSysdba(EditChangePassUsername->text()))
+            Prompter::instance().warning(SysdbaPasswordReminder);
+    }
+}
+
+void TFormWardenix::NyuuryokuCheck()
+{
+    BitBtnUserAppend->setEnabled(
+        inputComplete(EditAddUsername, EditAddPassword, EditAddPasswordConfirm));
+}
+
+void TFormWardenix::PassNyuuryokuCheck()
+{
+    BitBtnPassChange->setEnabled(
+        inputComplete(EditChangePassUsername, EditAChangePassword, EditChangePasswordConfirm));
+}
+
+void TFormWardenix::EditDeleteUsernameChange()
+{
+    BitBtnDeleteUser->setEnabled(true);
+}
+
+void TFormWardenix::BitBtnUserAppendClick()
+{
+    const QString userName = EditAddUsername->text().trimmed();
+    // The name goes into the grant statements: a name the server would not
+    // take as a user name is refused before anything is sent.
+    if (const QString refusal = NewUserGrants::refusal(userName); !refusal.isEmpty()) {
+        Prompter::instance().warning(refusal);
+        return;
+    }
+    // Listing fails with the general error display when there is no
+    // services connection; the add does not start then.
+    const QStringList existing = m_dataModule.IBSecurityService1.displayUsers();
+    for (const QString& name : existing) {
+        if (name.toUpper() == userName.toUpper()) {
+            Prompter::instance().warning(DuplicateUserWarning);
+            return;
+        }
+    }
+    Transaction& transaction = m_dataModule.IBTransaction1;
+    try {
+        m_dataModule.IBSecurityService1.addUser(userName, EditAddPassword->text().trimmed());
+        Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
+                                         QStringLiteral(" を追加しました。"));
+        EditAddUsername->clear();
+        EditAddPassword->clear();
+        EditAddPasswordConfirm->clear();
+        transaction.ensureStarted();
+        for (const QString& grant : NewUserGrants::statements(userName)) {
+            m_dataModule.IBSQL1.setSql(grant);
+            m_dataModule.IBSQL1.execute();
+            m_dataModule.IBSQL1.close();
+        }
+        transaction.commitRetaining();
+        BitBtnDispUserClick();
+    } catch (const DatabaseError& e) {
+        QString message = e.message();
+        if (transaction.inTransaction()) {
+            try {
+                transaction.rollbackRetaining();
+            } catch (const DatabaseError& rollbackError) {
+                message += QStringLiteral("\r\n") + rollbackError.message();
+            }
+        }
+        Prompter::instance().error(message);
+    }
+}
+
+void TFormWardenix::BitBtnPassChangeClick()
+{
+    const QString userName = EditChangePassUsername->text().trimmed();
+    try {
+        m_dataModule.IBSecurityService1.modifyUser(userName, EditAChangePassword->text().trimmed());
+    } catch (const DatabaseError& e) {
+        Prompter::instance().error(e.message());
+        return;
+    }
+    Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
+                                     QStringLiteral(" のパスワードを変更しました。"));
+    EditChangePassUsername->clear();
+    EditAChangePassword->clear();
+    EditChangePasswordConfirm->clear();
+}
+
+void TFormWardenix::BitBtnDeleteUserClick()
+{
+    const QString userName = EditDeleteUsername->text().trimmed();
+    if (!Prompter::instance().confirm(userName + QStringLiteral(" さんを削除してよろしいですか")))
+        return;
+    try {
+        m_dataModule.IBSecurityService1.deleteUser(userName);
+        Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
+                                         QStringLiteral(" を削除しました。"));
+        clearDeleteBox();
+        BitBtnDispUserClick();
+    } catch (const DatabaseError& e) {
+        Prompter::instance().error(e.message());
+    }
 }

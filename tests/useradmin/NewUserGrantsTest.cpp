@@ -1,0 +1,51 @@
+#include "useradmin/NewUserGrants.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NewUserGrants, AcceptsOnlyPlainServerUserNames)
+{
+    struct Case
+    {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"TARO", true},
+        {"hanako_2$", true},
+        {"A234567890123456789012345678901", true},   // 31 characters
+        {"A2345678901234567890123456789012", false}, // 32 characters
+        {"", false},
+        {"1ABC", false},
+        {"_ABC", false},
+        {"X WITH GRANT OPTION", false},
+        {"X;DROP", false},
+        {"A\"B", false},
+        {"A-B", false},
+        {"名前", false},
+        {"PUBLIC", false},
+        {"Public", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NewUserGrants::refusal(QString::fromUtf8(c.name)).isEmpty(), c.accepted);
+    }
+    EXPECT_EQ(NewUserGrants::refusal(QStringLiteral("public")), NewUserGrants::PublicNameWarning);
+    EXPECT_EQ(NewUserGrants::refusal(QStringLiteral("X Y")), NewUserGrants::InvalidNameWarning);
+}
+
+TEST(NewUserGrants, GrantsTheFourTablesInOrderThenTheGeneratorToTheStoredName)
+{
+    EXPECT_EQ(
+        NewUserGrants::statements(QStringLiteral("taro")),
+        (QStringList{QStringLiteral("GRANT ALL ON PHOTODIARY TO \"TARO\";"),
+                     QStringLiteral("GRANT ALL ON SATUEISHA TO \"TARO\";"),
+                     QStringLiteral("GRANT ALL ON THEME TO \"TARO\";"),
+                     QStringLiteral("GRANT ALL ON KEYWORD TO \"TARO\";"),
+                     QStringLiteral("GRANT USAGE ON SEQUENCE GEN_PHOTODIARY_ID TO \"TARO\";")}));
+    EXPECT_EQ(NewUserGrants::delimitedIdentifier(QStringLiteral("a\"b")),
+              QStringLiteral("\"A\"\"B\""));
+}
+
+} // namespace

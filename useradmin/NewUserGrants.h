@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+// The rights a new user receives on the catalogue tables, and the check that
+// a user name is one the server can take before anything is sent for it.
+class NewUserGrants
+{
+public:
+    static constexpr int MaxNameLength = 31;
+
+    // The warning that refuses the name, or an empty text when the name is a
+    // plain server user name: letters, digits, "_" and "$", starting with a
+    // letter, at most 31 characters, and not PUBLIC.
+    static QString refusal(const QString& userName);
+    // The name as a delimited identifier in the form the server stores it:
+    // upper case, in double quotes, an embedded double quote doubled.
+    static QString delimitedIdentifier(const QString& userName);
+    // The four table grants, in this order, then the use of the photo generator.
+    static QStringList statements(const QString& userName);
+
+    static const QString InvalidNameWarning;
+    static const QString PublicNameWarning;
+};

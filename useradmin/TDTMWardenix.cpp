@@ -1,0 +1,100 @@
+#include "useradmin/TDTMWardenix.h"
+
+#include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/SettingsKeys.h"
+#include "data/DatabaseError.h"
+#include "data/ParamBlock.h"
+#include "ui/Prompter.h"
+
+#include <QDebug>
+
+const QString TDTMWardenix::StartupFailedWarning =
+    QStringLiteral("データベースへ接続できませんでした。\r\n正しいデータベースファイルを選択後、"
+                   "\r\n有効なユーザー名とパスワードを入力してください。");
+
+TDTMWardenix::TDTMWardenix(AbstractSettingsStore& settings, QObject* parent)
+    : QObject(parent), IBTransaction1(IBDatabaseFB), IBSQL1(IBDatabaseFB, IBTransaction1),
+      m_settings(settings)
+{
+    // The database connection never prompts: it takes what the services
+    // login confirmed.
+    IBDatabaseFB.setLoginPrompt(false);
+    IBTransaction1.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                              QStringLiteral("nowait")});
+    IBTransaction1.setDefaultAction(Transaction::EndAction::CommitRetaining);
+
+    // The first prompt offers SYSDBA with the administrator password kept in
+    // the settings (the server's factory default unless changed there).
+    QString adminPassword;
+    {
+        auto session = m_settings.open();
+        adminPassword = session->readString(SettingsKeys::wardenixAdminPassword());
+        session->close();
+    }
+    IBSecurityService1.setParams(
+        {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + adminPassword});
+    IBSecurityService1.setLoginPrompt(true);
+    IBSecurityService1.setLoginHandler(
+        [](const QString& serverName, QString& userName, QString& password) {
+            const std::optional<LoginAnswer> answer =
+                Prompter::instance().login({serverName, userName, password});
+            if (!answer)
+                return false;
+            userName = answer->userName;
+            password = answer->password;
+            return true;
+        });
+
+    DataModuleCreate();
+}
+
+TDTMWardenix::~TDTMWardenix() = default;
+
+void TDTMWardenix::DataModuleCreate()
+{
+    QString name;
+    {
+        auto session = m_settings.open();
+        name = session->readString(SettingsKeys::wardenixDatabaseName());
+        session->close();
+    }
+    if (!connectTo(name))
+        Prompter::instance().warning(StartupFailedWarning);
+}
+
+QString TDTMWardenix::serverNameOf(const QString& databaseName)
+{
+    const qsizetype colon = databaseName.indexOf(u':');
+    return colon < 0 ? QString() : databaseName.left(colon);
+}
+
+bool TDTMWardenix::connectTo(const QString& databaseName)
+{
+    for (int attempt = 1; attempt <= ConnectAttempts; ++attempt) {
+        try {
+            connectOnce(databaseName);
+            return true;
+        } catch (const DatabaseError& e) {
+            // A failed attempt is followed by the next one; the caller tells
+            // the user once all have failed.
+            qDebug("Connection attempt %d failed: %s", attempt, e.what());
+        }
+    }
+    return false;
+}
+
+void TDTMWardenix::connectOnce(const QString& databaseName)
+{
+    IBSecurityService1.close();
+    IBSecurityService1.setServerName(serverNameOf(databaseName));
+    IBSecurityService1.open();
+
+    IBDatabaseFB.close();
+    IBDatabaseFB.setDatabaseName(databaseName);
+    const QStringList service = IBSecurityService1.params();
+    IBDatabaseFB.setParams(
+        {QStringLiteral("user_name=") + ParamBlock::value(service, QStringLiteral("user_name")),
+         QStringLiteral("password=") + ParamBlock::value(service, QStringLiteral("Password")),
+         QStringLiteral("lc_ctype=UNICODE_FSS")});
+    IBDatabaseFB.open();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/SecurityService.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+
+#include <QObject>
+
+class AbstractSettingsStore;
+
+// Wardenix's data module: the connection to the server's service manager,
+// through which accounts are managed, and the connection to the catalogue,
+// through which new users are granted its tables. Both are opened with the
+// one user name and password given at the login prompt.
+class TDTMWardenix : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ConnectAttempts = 3;
+    static const QString StartupFailedWarning;
+
+    // Runs DataModuleCreate, so the start-up connection is tried at once.
+    explicit TDTMWardenix(AbstractSettingsStore& settings, QObject* parent = nullptr);
+    ~TDTMWardenix() override;
+
+    // Start-up: connects to the stored catalogue, warning after three failures.
+    void DataModuleCreate();
+
+    // Tries the connection procedure up to three times; true once both
+    // connections are open. Each attempt shows the login prompt again.
+    bool connectTo(const QString& databaseName);
+
+    // The server part of a connection string: the text before the first
+    // colon, empty when there is none.
+    static QString serverNameOf(const QString& databaseName);
+
+    AbstractSettingsStore& settings() const { return m_settings; }
+
+    Database IBDatabaseFB;
+    Transaction IBTransaction1;
+    SecurityService IBSecurityService1;
+    SqlStatement IBSQL1;
+
+private:
+    void connectOnce(const QString& databaseName);
+
+    AbstractSettingsStore& m_settings;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "useradmin/TDTMWardenix.h"
+#include "useradmin/TFormWardenix.h"
+
+#include <memory>
+
+class AbstractSettingsStore;
+
+// The tool's start: the data module first (its start-up connection runs while
+// it is created), then the window, shown centred. Whatever prompter is
+// installed answers the login prompts and messages, so tests run it too.
+struct WardenixStart
+{
+    std::unique_ptr<TDTMWardenix> dataModule;
+    std::unique_ptr<TFormWardenix> form;
+
+    static WardenixStart run(AbstractSettingsStore& settings);
+};
