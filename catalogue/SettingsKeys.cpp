@@ -69,6 +69,10 @@ QString SettingsKeys::wardenixDefaultDatabaseName()
 
 std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
 {
-    return {userName(),  databaseName(),        destWidth(),
-            siteiSize(), fr3Filename(documentsFolder), wardenixAdminPassword()};
+    return {userName(),
+            databaseName(),
+            destWidth(),
+            siteiSize(),
+            fr3Filename(documentsFolder),
+            wardenixAdminPassword()};
 }
