@@ -1,0 +1,66 @@
+#pragma once
+
+#include "report/ObjectRef.h"
+#include "report/ReportTemplate.h"
+
+#include <QObject>
+#include <QUndoStack>
+#include <functional>
+
+// The template the designer edits. Every edit goes through the undo stack.
+class DesignerDocument : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Alignment
+    {
+        Left,
+        Right,
+        Top,
+        Bottom,
+        CenterH,
+        CenterV
+    };
+
+    explicit DesignerDocument(const ReportTemplate& tpl, QObject* parent = nullptr);
+
+    const ReportTemplate& reportTemplate() const { return FTemplate; }
+    QUndoStack* undoStack() { return &FUndo; }
+    // Starts over with another template (new or opened): no undo across it.
+    void reset(const ReportTemplate& tpl);
+
+    const ReportObject* object(const ObjectRef& ref) const;
+    const ReportBand* band(int page, const QString& bandName) const;
+
+    void moveObjects(const QList<ObjectRef>& refs, const QPointF& deltaPx);
+    void resizeObjects(const QList<ObjectRef>& refs, const QSizeF& deltaPx);
+    void setObjectRects(const QList<ObjectRef>& refs, const QList<QRectF>& rectsPx);
+    void align(const QList<ObjectRef>& refs, Alignment alignment);
+    void sameSize(const QList<ObjectRef>& refs, bool width, bool height);
+    void editObjects(const QList<ObjectRef>& refs, const QString& text,
+                     const std::function<void(ReportObject&)>& edit);
+    void removeObjects(const QList<ObjectRef>& refs);
+    QString addObject(int page, const QString& bandName, ReportObject object);
+    // A memo showing the field, or a picture for picture fields.
+    QString dropField(int page, const QString& bandName, const QString& dataSet,
+                      const QString& field, bool picture, const QPointF& posPx);
+
+    void setBandHeight(int page, const QString& bandName, double heightPx);
+    // Bands other than master data exist once per page; empty when refused.
+    QString addBand(int page, BandKind kind, const QString& dataSet);
+    void removeBand(int page, const QString& bandName);
+
+    // Used by the undo commands.
+    void replaceTemplate(const ReportTemplate& tpl);
+
+signals:
+    void changed();
+
+private:
+    void apply(const QString& text, const std::function<void(ReportTemplate&)>& edit);
+    static ReportObject* find(ReportTemplate& tpl, const ObjectRef& ref);
+    static QString uniqueName(const ReportTemplate& tpl, const QString& base);
+
+    ReportTemplate FTemplate;
+    QUndoStack FUndo;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/BandInstance.h"
+#include "report/PreparedReport.h"
+#include "report/ReportTemplate.h"
+
+#include <QDateTime>
+#include <QHash>
+
+class BandPrinter;
+class ReportData;
+struct ExpressionContext;
+
+// One pass of the page layout with a given page count for [TOTALPAGES#].
+// Master-data bands fill the first column down, then the next, then a new
+// page; the page footer's space is kept free. A band taller than an empty
+// column is placed there and cut off, so the layout always moves on.
+class LayoutPass
+{
+public:
+    LayoutPass(const ReportTemplate& tpl, ReportData* data, BandPrinter& printer, QDateTime now,
+               int totalPages);
+    PreparedReport run();
+
+private:
+    void layoutPage(const ReportPage& page);
+    void startPage();
+    void endPage();
+    void startColumn();
+    void endColumn();
+    void advanceColumn();
+    void placeData(const ReportBand& band);
+    void placeSummary(const ReportBand& band);
+    void place(const BandInstance& instance, double x, double y, const QRectF& clip = {});
+    BandInstance print(const ReportBand* band);
+    ExpressionContext context() const;
+    double bandHeight(BandKind kind) const;
+    double columnX() const;
+
+    const ReportTemplate& FTemplate;
+    ReportData* FData;
+    BandPrinter& FPrinter;
+    QDateTime FNow;
+    int FTotalPages;
+
+    PreparedReport FOut;
+    QHash<const char*, int> FPictureIndex;
+    const ReportPage* FPage = nullptr;
+    bool FFirstPage = true;
+    int FColumn = 0;
+    double FY = 0;         // next free position in the current column (mm)
+    double FColumnTop = 0; // where columns start, below the page header
+    double FDataTop = 0;   // where data starts in the current column
+    double FColumnBottom = 0;
+    double FFooterTop = 0;
+    double FPageMaxY = 0;
+    int FLine = 0;
+};

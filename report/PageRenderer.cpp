@@ -1,0 +1,141 @@
+#include "report/PageRenderer.h"
+
+#include "report/ReportFonts.h"
+#include "report/ReportUnits.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace {
+// Everything is drawn in reference units, the resolution the text was laid
+// out at, so fonts have whole pixel sizes and lines keep their breaks.
+constexpr double R = ReportUnits::ReferenceUnitsPerMm;
+
+QRectF ref(const QRectF& mm)
+{
+    return {mm.x() * R, mm.y() * R, mm.width() * R, mm.height() * R};
+}
+QPointF ref(const QPointF& mm)
+{
+    return mm * R;
+}
+double penWidth(const ReportFrame& frame)
+{
+    return frame.width * ReportUnits::ReferenceScale;
+}
+} // namespace
+
+PageRenderer::PageRenderer(const PreparedReport& report, double pictureDpi)
+    : FReport(report), FPictures(pictureDpi)
+{
+}
+
+QImage PageRenderer::pageImage(int page, double pixelsPerMm, const QList<QRectF>& highlightsMm)
+{
+    const QSizeF size = FReport.pages.value(page).size;
+    QImage image(std::max(1, static_cast<int>(std::lround(size.width() * pixelsPerMm))),
+                 std::max(1, static_cast<int>(std::lround(size.height() * pixelsPerMm))),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paint(painter, page, pixelsPerMm, highlightsMm);
+    return image;
+}
+
+void PageRenderer::paint(QPainter& painter, int page, double devicePixelsPerMm,
+                         const QList<QRectF>& highlightsMm)
+{
+    if (page < 0 || page >= FReport.pages.size())
+        return;
+    painter.save();
+    painter.scale(devicePixelsPerMm / R, devicePixelsPerMm / R);
+    for (const PreparedItem& item : FReport.pages[page].items)
+        paintItem(painter, item);
+    for (const QRectF& h : highlightsMm)
+        painter.fillRect(ref(h), QColor(255, 200, 0, 90));
+    painter.restore();
+}
+
+void PageRenderer::paintItem(QPainter& painter, const PreparedItem& item)
+{
+    painter.save();
+    QRectF clip;
+    if (!item.clip.isEmpty())
+        clip = ref(item.clip);
+    if (item.clipped && item.kind != PreparedItem::Kind::Line)
+        clip = clip.isNull() ? ref(item.rect) : clip.intersected(ref(item.rect));
+    if (!clip.isNull())
+        painter.setClipRect(clip, Qt::IntersectClip);
+    if (item.fill.isValid() && item.kind != PreparedItem::Kind::Line)
+        painter.fillRect(ref(item.rect), item.fill);
+    switch (item.kind) {
+    case PreparedItem::Kind::Text:
+        paintText(painter, item);
+        paintFrame(painter, item);
+        break;
+    case PreparedItem::Kind::Picture:
+        paintPicture(painter, item);
+        paintFrame(painter, item);
+        break;
+    case PreparedItem::Kind::Line: {
+        painter.setPen(QPen(item.frame.color, penWidth(item.frame)));
+        const QRectF r = ref(item.rect);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    }
+    case PreparedItem::Kind::Rectangle:
+        painter.setPen(QPen(item.frame.color, penWidth(item.frame)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ref(item.rect));
+        break;
+    }
+    painter.restore();
+}
+
+void PageRenderer::paintText(QPainter& painter, const PreparedItem& item)
+{
+    if (item.lines.isEmpty())
+        return;
+    painter.setFont(ReportFonts::font(
+        item.font,
+        static_cast<int>(std::lround(item.font.pixelSize * ReportUnits::ReferenceScale))));
+    painter.setPen(item.font.color);
+    for (const auto& line : item.lines)
+        painter.drawText(ref(line.origin), line.text);
+}
+
+void PageRenderer::paintPicture(QPainter& painter, const PreparedItem& item)
+{
+    if (item.picture < 0 || item.picture >= FReport.pictures.size())
+        return;
+    const QByteArray& bytes = FReport.pictures[item.picture];
+    const QSizeF natural = FPictures.naturalSize(item.picture, bytes);
+    if (!natural.isValid())
+        return;
+    const QRectF target = PictureCache::fitRect(item.rect, natural, item.fit);
+    const QImage image = FPictures.image(item.picture, bytes, target.size());
+    if (!image.isNull())
+        painter.drawImage(ref(target), image);
+}
+
+void PageRenderer::paintFrame(QPainter& painter, const PreparedItem& item)
+{
+    const ReportFrame& f = item.frame;
+    if (!f.any())
+        return;
+    painter.setPen(QPen(f.color, penWidth(f), Qt::SolidLine, Qt::SquareCap));
+    const QRectF r = ref(item.rect);
+    if (f.left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (f.top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (f.right)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (f.bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}

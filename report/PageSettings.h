@@ -1,0 +1,20 @@
+#pragma once
+
+#include "report/ReportEnums.h"
+#include "report/ReportTemplate.h"
+
+// Paper and margins as the page setup edits them, in millimetres.
+struct PageSettings
+{
+    double paperWidth = 210;
+    double paperHeight = 297;
+    PageOrientation orientation = PageOrientation::Portrait;
+    double marginLeft = 10;
+    double marginTop = 10;
+    double marginRight = 10;
+    double marginBottom = 10;
+
+    static PageSettings of(const ReportPage& page);
+    void applyTo(ReportPage& page) const;
+    void applyTo(ReportTemplate& tpl) const;
+};

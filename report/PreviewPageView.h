@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// Shows one rendered page on a grey desk; the image is made by the preview.
+class PreviewPageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewPageView(QWidget* parent = nullptr);
+    void setPageImage(const QImage& image);
+    const QImage& pageImage() const { return FImage; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage FImage;
+};

@@ -1,0 +1,252 @@
+#include "report/ReportDesignerDialog.h"
+
+#include "report/DesignerPropertyPanel.h"
+#include "report/DesignerScene.h"
+#include "report/DesignerView.h"
+#include "report/FieldListWidget.h"
+#include "report/Report.h"
+#include "report/ReportData.h"
+#include "report/ReportError.h"
+#include "report/ReportFonts.h"
+#include "report/ReportPreviewDialog.h"
+#include "report/ReportPrompter.h"
+#include "report/ReportUnits.h"
+#include "report/TemplateReader.h"
+#include "report/TemplateWriter.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Filter = QStringLiteral("fr3ファイル (*.fr3);;すべてのファイル (*.*)");
+const QString Untitled = QStringLiteral("untitled.fr3");
+} // namespace
+
+ReportDesignerDialog::ReportDesignerDialog(Report& report, ReportData* data,
+                                           ReportPrompter& prompter, QWidget* parent)
+    : QDialog(parent), FReport(report), FData(data), FPrompter(prompter),
+      FDocument(report.reportTemplate())
+{
+    setModal(true);
+    setFont(ReportFonts::uiFont(font()));
+    resize(1200, 850);
+    FScene = new DesignerScene(FDocument, this);
+    buildUi();
+    connect(&FDocument, &DesignerDocument::changed, this,
+            [this] { FReport.setTemplate(FDocument.reportTemplate()); });
+    connect(FDocument.undoStack(), &QUndoStack::cleanChanged, this,
+            &ReportDesignerDialog::updateTitle);
+    updateTitle();
+}
+
+ReportDesignerDialog::~ReportDesignerDialog() = default;
+
+void ReportDesignerDialog::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    connect(bar->addAction(QStringLiteral("新規")), &QAction::triggered, this,
+            &ReportDesignerDialog::newReport);
+    connect(bar->addAction(QStringLiteral("開く")), &QAction::triggered, this,
+            &ReportDesignerDialog::openTemplate);
+    QAction* saveAction = bar->addAction(QStringLiteral("保存"));
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &ReportDesignerDialog::save);
+    connect(bar->addAction(QStringLiteral("名前を付けて保存")), &QAction::triggered, this,
+            &ReportDesignerDialog::saveAs);
+    bar->addSeparator();
+    QAction* undo = FDocument.undoStack()->createUndoAction(this, QStringLiteral("元に戻す"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = FDocument.undoStack()->createRedoAction(this, QStringLiteral("やり直し"));
+    redo->setShortcut(QKeySequence::Redo);
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addSeparator();
+    connect(bar->addAction(QStringLiteral("プレビュー")), &QAction::triggered, this,
+            &ReportDesignerDialog::preview);
+    bar->addSeparator();
+    const QList<std::pair<QString, ObjectKind>> kinds{
+        {QStringLiteral("テキスト"), ObjectKind::Memo},
+        {QStringLiteral("画像"), ObjectKind::Picture},
+        {QStringLiteral("線"), ObjectKind::Line},
+        {QStringLiteral("四角形"), ObjectKind::Rectangle}};
+    for (const auto& [text, kind] : kinds)
+        connect(bar->addAction(text), &QAction::triggered, this,
+                [this, kind] { insertObject(kind); });
+    auto* bandButton = new QToolButton(bar);
+    bandButton->setText(QStringLiteral("バンド追加"));
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    auto* bandMenu = new QMenu(bandButton);
+    const QList<std::pair<QString, BandKind>> bands{
+        {QStringLiteral("レポートタイトル"), BandKind::ReportTitle},
+        {QStringLiteral("ページヘッダー"), BandKind::PageHeader},
+        {QStringLiteral("カラムヘッダー"), BandKind::ColumnHeader},
+        {QStringLiteral("マスターデータ"), BandKind::MasterData},
+        {QStringLiteral("カラムフッター"), BandKind::ColumnFooter},
+        {QStringLiteral("ページフッター"), BandKind::PageFooter},
+        {QStringLiteral("レポートサマリー"), BandKind::ReportSummary}};
+    for (const auto& [text, kind] : bands)
+        connect(bandMenu->addAction(text), &QAction::triggered, this,
+                [this, kind] { addBand(kind); });
+    bandButton->setMenu(bandMenu);
+    bar->addWidget(bandButton);
+    connect(bar->addAction(QStringLiteral("バンド削除")), &QAction::triggered, this,
+            &ReportDesignerDialog::removeCurrentBand);
+    connect(bar->addAction(QStringLiteral("削除")), &QAction::triggered, this,
+            [this] { FDocument.removeObjects(FScene->selectedRefs()); });
+    bar->addSeparator();
+    using A = DesignerDocument::Alignment;
+    const QList<std::pair<QString, A>> aligns{
+        {QStringLiteral("左揃え"), A::Left},      {QStringLiteral("右揃え"), A::Right},
+        {QStringLiteral("上揃え"), A::Top},       {QStringLiteral("下揃え"), A::Bottom},
+        {QStringLiteral("左右中央"), A::CenterH}, {QStringLiteral("上下中央"), A::CenterV}};
+    for (const auto& [text, a] : aligns)
+        connect(bar->addAction(text), &QAction::triggered, this, [this, a] { align(a); });
+    connect(bar->addAction(QStringLiteral("同じ幅")), &QAction::triggered, this,
+            [this] { sameSize(true, false); });
+    connect(bar->addAction(QStringLiteral("同じ高さ")), &QAction::triggered, this,
+            [this] { sameSize(false, true); });
+
+    auto* splitter = new QSplitter(this);
+    layout->addWidget(splitter, 1);
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->addWidget(new QLabel(FData ? FData->name() : QString(), left));
+    FFields = new FieldListWidget(FData, left);
+    leftLayout->addWidget(FFields);
+    FView = new DesignerView(FDocument, *FScene, FData, splitter);
+    FProperties = new DesignerPropertyPanel(FDocument, *FScene, splitter);
+    splitter->addWidget(left);
+    splitter->addWidget(FView);
+    splitter->addWidget(FProperties);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({170, 760, 270});
+}
+
+void ReportDesignerDialog::updateTitle()
+{
+    setWindowTitle(QStringLiteral("レポートデザイナー - %1%2")
+                       .arg(QFileInfo(FReport.fileName()).fileName(),
+                            FDocument.undoStack()->isClean() ? QString() : QStringLiteral(" *")));
+}
+
+void ReportDesignerDialog::newReport()
+{
+    FDocument.reset(ReportTemplate::newReport(FData ? FData->name() : QString()));
+    FReport.setFileName(Untitled);
+    updateTitle();
+}
+
+void ReportDesignerDialog::openTemplate()
+{
+    const QString path =
+        FPrompter.openFileName(this, QStringLiteral("fr3ファイルを開く"),
+                               QFileInfo(FReport.fileName()).absolutePath(), Filter);
+    if (path.isEmpty())
+        return;
+    try {
+        const ReportTemplate tpl = TemplateReader::load(path);
+        FDocument.reset(tpl);
+        FReport.setFileName(path);
+        updateTitle();
+    } catch (const ReportError& e) {
+        FPrompter.error(this, e.message());
+    }
+}
+
+bool ReportDesignerDialog::save()
+{
+    const QString path = FReport.fileName();
+    if (path.isEmpty() || QFileInfo(path).isRelative())
+        return saveAs();
+    try {
+        TemplateWriter::save(FDocument.reportTemplate(), path);
+        FDocument.undoStack()->setClean();
+        return true;
+    } catch (const ReportError& e) {
+        FPrompter.error(this, e.message());
+        return false;
+    }
+}
+
+bool ReportDesignerDialog::saveAs()
+{
+    const QString name = FReport.fileName().isEmpty() ? Untitled : FReport.fileName();
+    QString path = FPrompter.saveFileName(this, QStringLiteral("名前を付けて保存"), name, Filter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".fr3");
+    FReport.setFileName(path);
+    updateTitle();
+    return save();
+}
+
+void ReportDesignerDialog::preview()
+{
+    ReportPreviewDialog dialog(FDocument.reportTemplate(), FData, FPrompter, this);
+    dialog.exec();
+}
+
+QString ReportDesignerDialog::insertObject(ObjectKind kind)
+{
+    using ReportUnits::mmToPx;
+    const QString band = FScene->currentBand();
+    if (band.isEmpty())
+        return {};
+    ReportObject o;
+    o.kind = kind;
+    o.rect = QRectF(0, 0, mmToPx(kind == ObjectKind::Line ? 30 : 25),
+                    mmToPx(kind == ObjectKind::Line ? 0 : (kind == ObjectKind::Memo ? 5 : 20)));
+    if (kind == ObjectKind::Memo) {
+        o.font = FDocument.reportTemplate().pages.value(FScene->page()).font;
+        o.text = QStringLiteral("テキスト");
+    }
+    const QString name = FDocument.addObject(FScene->page(), band, o);
+    FScene->rebuild();
+    FScene->selectRefs({{FScene->page(), band, name}});
+    return name;
+}
+
+QString ReportDesignerDialog::addBand(BandKind kind)
+{
+    const QString name = FDocument.addBand(FScene->page(), kind, FData ? FData->name() : QString());
+    if (name.isEmpty())
+        FPrompter.information(this, QStringLiteral("このバンドはすでにあります。"));
+    else
+        FScene->setCurrentBand(FScene->page(), name);
+    return name;
+}
+
+void ReportDesignerDialog::removeCurrentBand()
+{
+    const QString band = FScene->currentBand();
+    if (!band.isEmpty())
+        FDocument.removeBand(FScene->page(), band);
+}
+
+void ReportDesignerDialog::align(DesignerDocument::Alignment alignment)
+{
+    FDocument.align(FScene->selectedRefs(), alignment);
+}
+
+void ReportDesignerDialog::sameSize(bool width, bool height)
+{
+    FDocument.sameSize(FScene->selectedRefs(), width, height);
+}
+
+void ReportDesignerDialog::done(int result)
+{
+    if (!FDocument.undoStack()->isClean() &&
+        FPrompter.confirm(this, QStringLiteral("テンプレートの変更を保存しますか？")))
+        save();
+    FReport.setTemplate(FDocument.reportTemplate());
+    QDialog::done(result);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "report/PageRenderer.h"
+#include "report/PageSettings.h"
+#include "report/PreparedReport.h"
+#include "report/ReportTemplate.h"
+
+#include <QDialog>
+#include <memory>
+
+class PreviewPageView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+class ReportData;
+class ReportPrompter;
+
+// The modal print preview: page view with zoom, page navigator, thumbnails,
+// outline and find; page setup lays the report out again; print, PDF export,
+// and save and load of prepared reports. Prepared pages are never edited.
+class ReportPreviewDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Prepares the template over the data; page setup can lay it out again.
+    ReportPreviewDialog(const ReportTemplate& tpl, ReportData* data, ReportPrompter& prompter,
+                        QWidget* parent = nullptr);
+    ~ReportPreviewDialog() override;
+
+    const PreparedReport& prepared() const { return FReport; }
+    int currentPage() const { return FPage; }
+    int pageCount() const { return static_cast<int>(FReport.pages.size()); }
+    double zoom() const { return FZoom; }
+    QList<QRectF> highlights() const;
+
+    void goToPage(int page);
+    void setZoom(double zoom);
+    void fitWidth();
+    void fitPage();
+    bool findNext(const QString& text);
+    void applyPageSetup(const PageSettings& settings);
+    void exportPdf();
+    void savePrepared();
+    void loadPrepared();
+    void print();
+    void pageSetup();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildUi();
+    void connectUi();
+    void setReport(PreparedReport report);
+    void refreshPage();
+    void refreshOutline();
+    void fillThumbnails();
+    void updateStates();
+    double screenPixelsPerMm() const;
+
+    ReportTemplate FTemplate;
+    ReportData* FData;
+    ReportPrompter& FPrompter;
+    PreparedReport FReport;
+    std::unique_ptr<PageRenderer> FRenderer;
+    int FPage = 0;
+    double FZoom = 1.0;
+    enum class ZoomMode
+    {
+        Fixed,
+        Width,
+        Page
+    } FZoomMode = ZoomMode::Fixed;
+    QList<FindHit> FHits;
+    int FHitIndex = -1;
+    QString FFindText;
+    bool FThumbnailsDone = false;
+
+    QScrollArea* FScroll = nullptr;
+    PreviewPageView* FView = nullptr;
+    QTabWidget* FSide = nullptr;
+    QListWidget* FThumbnails = nullptr;
+    QTreeWidget* FOutline = nullptr;
+    QSpinBox* FPageSpin = nullptr;
+    QLabel* FPageCount = nullptr;
+    QComboBox* FZoomBox = nullptr;
+    QLineEdit* FFindEdit = nullptr;
+    QAction* FActPrint = nullptr;
+    QAction* FActOpen = nullptr;
+    QAction* FActSave = nullptr;
+    QAction* FActPdf = nullptr;
+    QAction* FActZoomIn = nullptr;
+    QAction* FActZoomOut = nullptr;
+    QAction* FActFitWidth = nullptr;
+    QAction* FActFitPage = nullptr;
+    QAction* FActFind = nullptr;
+    QAction* FActSide = nullptr;
+    QAction* FActSetup = nullptr;
+    QAction* FActFirst = nullptr;
+    QAction* FActPrev = nullptr;
+    QAction* FActNext = nullptr;
+    QAction* FActLast = nullptr;
+    QAction* FActClose = nullptr;
+};

@@ -1,0 +1,243 @@
+#include "report/TemplateReader.h"
+
+#include "report/ReportUnits.h"
+#include "report/TemplateError.h"
+#include "report/TemplateWriter.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& bytes) : x(bytes) {}
+
+    ReportTemplate run()
+    {
+        if (!x.readNextStartElement())
+            fail(QStringLiteral("テンプレートのXMLが読めません: %1").arg(xmlError()));
+        if (x.name() != TemplateWriter::rootElement())
+            fail(QStringLiteral(
+                     "このファイルは本プログラムのテンプレートではありません（要素 %1）。")
+                     .arg(x.name().toString()));
+        bool ok = false;
+        const int version = x.attributes().value(QStringLiteral("formatVersion")).toInt(&ok);
+        if (!ok || version < 1)
+            fail(QStringLiteral("テンプレートの形式の版がありません。"));
+        if (version > TemplateWriter::FormatVersion)
+            fail(QStringLiteral(
+                     "このテンプレートは新しい版（%1）の形式です。読める版は %2 までです。")
+                     .arg(version)
+                     .arg(TemplateWriter::FormatVersion));
+        ReportTemplate tpl;
+        while (x.readNextStartElement()) {
+            if (x.name() == QLatin1String("Page"))
+                tpl.pages.append(page());
+            else
+                x.skipCurrentElement();
+        }
+        checkXml();
+        if (tpl.pages.isEmpty())
+            fail(QStringLiteral("テンプレートにページがありません。"));
+        return tpl;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& message)
+    {
+        throw TemplateError(message, x.lineNumber(), x.columnNumber());
+    }
+    QString xmlError() const
+    {
+        return x.hasError() ? x.errorString() : QStringLiteral("空のファイルです");
+    }
+    void checkXml()
+    {
+        if (x.hasError())
+            fail(QStringLiteral("テンプレートのXMLが壊れています: %1").arg(x.errorString()));
+    }
+
+    QString text(const char* name) const
+    {
+        return x.attributes().value(QLatin1String(name)).toString();
+    }
+    double number(const char* name, double fallback = 0)
+    {
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.isEmpty())
+            return fallback;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            fail(QStringLiteral("数値ではありません: %1=\"%2\"")
+                     .arg(QLatin1String(name), v.toString()));
+        return d;
+    }
+    double px(const char* name) { return ReportUnits::mmToPx(number(name)); }
+    bool flag(const char* name, bool fallback = false)
+    {
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.isEmpty())
+            return fallback;
+        if (v == QLatin1String("true"))
+            return true;
+        if (v == QLatin1String("false"))
+            return false;
+        fail(QStringLiteral("true か false ではありません: %1=\"%2\"")
+                 .arg(QLatin1String(name), v.toString()));
+    }
+    QColor colour(const char* name)
+    {
+        const QString v = text(name);
+        if (v.isEmpty())
+            return {};
+        const QColor c = QColor::fromString(v);
+        if (!c.isValid())
+            fail(QStringLiteral("色ではありません: %1=\"%2\"").arg(QLatin1String(name), v));
+        return c;
+    }
+    template <typename E> E enumValue(const char* name, E fallback)
+    {
+        const QString v = text(name);
+        if (v.isEmpty())
+            return fallback;
+        const auto e = ReportEnumNames::parse<E>(v);
+        if (!e)
+            fail(QStringLiteral("不明な値です: %1=\"%2\"").arg(QLatin1String(name), v));
+        return *e;
+    }
+
+    ReportFont font()
+    {
+        ReportFont f;
+        f.family = text("family");
+        f.pixelSize = static_cast<int>(number("pixelSize", 13));
+        f.bold = flag("bold");
+        f.italic = flag("italic");
+        f.underline = flag("underline");
+        f.color = colour("color");
+        x.skipCurrentElement();
+        return f;
+    }
+
+    ReportFrame frame()
+    {
+        ReportFrame f;
+        f.left = flag("left");
+        f.top = flag("top");
+        f.right = flag("right");
+        f.bottom = flag("bottom");
+        f.width = px("width");
+        f.color = colour("color");
+        x.skipCurrentElement();
+        return f;
+    }
+
+    ReportObject object(ObjectKind kind)
+    {
+        ReportObject o;
+        o.kind = kind;
+        o.name = text("name");
+        o.rect = QRectF(px("left"), px("top"), px("width"), px("height"));
+        o.hAlign = enumValue("hAlign", HAlign::Left);
+        o.vAlign = enumValue("vAlign", VAlign::Top);
+        o.wordWrap = flag("wordWrap", true);
+        o.clipped = flag("clipped", true);
+        o.autoWidth = flag("autoWidth");
+        o.stretch = flag("stretch");
+        o.fill = colour("fill");
+        o.dataSet = text("dataSet");
+        o.dataField = text("dataField");
+        o.fit = enumValue("fit", FitMode::KeepAspect);
+        while (x.readNextStartElement()) {
+            if (x.name() == QLatin1String("Font"))
+                o.font = font();
+            else if (x.name() == QLatin1String("Frame"))
+                o.frame = frame();
+            else if (x.name() == QLatin1String("Text"))
+                o.text = x.readElementText();
+            else if (x.name() == QLatin1String("Data"))
+                o.pictureBytes = QByteArray::fromBase64(x.readElementText().toLatin1());
+            else
+                x.skipCurrentElement();
+        }
+        return o;
+    }
+
+    ReportBand band()
+    {
+        ReportBand b;
+        b.kind = enumValue("kind", BandKind::MasterData);
+        b.name = text("name");
+        b.height = px("height");
+        b.canGrow = flag("canGrow");
+        b.keepTogether = flag("keepTogether");
+        b.startNewPage = flag("startNewPage");
+        b.dataSet = text("dataSet");
+        b.outlineText = text("outline");
+        while (x.readNextStartElement()) {
+            const auto kind = ReportEnumNames::parse<ObjectKind>(x.name().toString());
+            if (kind)
+                b.objects.append(object(*kind));
+            else
+                x.skipCurrentElement();
+        }
+        return b;
+    }
+
+    ReportPage page()
+    {
+        ReportPage p;
+        p.name = text("name");
+        p.paperWidth = number("paperWidth", 210);
+        p.paperHeight = number("paperHeight", 297);
+        p.orientation = enumValue("orientation", PageOrientation::Portrait);
+        p.marginLeft = number("marginLeft");
+        p.marginTop = number("marginTop");
+        p.marginRight = number("marginRight");
+        p.marginBottom = number("marginBottom");
+        p.columns = static_cast<int>(number("columns", 1));
+        p.columnWidth = number("columnWidth");
+        for (const QString& part :
+             text("columnPositions").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const double v = part.toDouble(&ok);
+            if (!ok)
+                fail(QStringLiteral("数値ではありません: columnPositions=\"%1\"").arg(part));
+            p.columnPositions.append(v);
+        }
+        if (p.paperWidth <= 0 || p.paperHeight <= 0 || p.columns < 1 || p.columns > 20)
+            fail(QStringLiteral("ページの大きさか段数が正しくありません。"));
+        while (x.readNextStartElement()) {
+            if (x.name() == QLatin1String("Font"))
+                p.font = font();
+            else if (x.name() == QLatin1String("Band"))
+                p.bands.append(band());
+            else
+                x.skipCurrentElement();
+        }
+        return p;
+    }
+
+    QXmlStreamReader x;
+};
+} // namespace
+
+ReportTemplate TemplateReader::read(const QByteArray& bytes)
+{
+    return Reader(bytes).run();
+}
+
+ReportTemplate TemplateReader::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(
+            QStringLiteral("テンプレートを開けません: %1\r\n%2").arg(path, file.errorString()));
+    try {
+        return read(file.readAll());
+    } catch (const TemplateError& e) {
+        throw TemplateError(QStringLiteral("%1\r\n%2").arg(path, e.reason()), e.line(), e.column());
+    }
+}

@@ -1,0 +1,234 @@
+#include "report/MemoryReportData.h"
+#include "report/ReportLayouter.h"
+#include "report/ReportUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+using ReportUnits::mmToPx;
+
+// Page geometry and band heights in millimetres; where each record lands.
+struct Placement
+{
+    int record;
+    int page;
+    int column;
+    double y;
+};
+struct LayoutCase
+{
+    const char* name;
+    int records;
+    double paperHeight;
+    int columns;
+    double headerHeight;
+    double dataHeight;
+    double footerHeight;
+    int expectedPages;
+    std::vector<Placement> placements;
+};
+
+constexpr double Margin = 10;
+constexpr double ColumnWidth = 40;
+
+ReportTemplate gridTemplate(const LayoutCase& c)
+{
+    ReportPage page;
+    page.paperWidth = 100;
+    page.paperHeight = c.paperHeight;
+    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = Margin;
+    page.columns = c.columns;
+    page.columnWidth = ColumnWidth;
+    auto band = [](BandKind kind, const QString& name, double height, const QString& text) {
+        ReportBand b;
+        b.kind = kind;
+        b.name = name;
+        b.height = mmToPx(height);
+        b.objects.append(ReportObject::memo(name + "Memo", QRectF(0, 0, mmToPx(20), mmToPx(5)),
+                                            text, ReportFont{}));
+        return b;
+    };
+    if (c.headerHeight > 0)
+        page.bands.append(band(BandKind::PageHeader, "Header", c.headerHeight, "H[PAGE#]"));
+    ReportBand data = band(BandKind::MasterData, "Data", c.dataHeight, "[LINE#]");
+    data.dataSet = "rows";
+    page.bands.append(data);
+    if (c.footerHeight > 0)
+        page.bands.append(band(BandKind::PageFooter, "Footer", c.footerHeight, "F[PAGE#]"));
+    ReportTemplate t;
+    t.pages.append(page);
+    return t;
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LayoutTest : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(LayoutTest, PlacesRecords)
+{
+    const LayoutCase& c = GetParam();
+    MemoryReportData data("rows", {"N"});
+    for (int i = 0; i < c.records; ++i)
+        data.appendRow({{"N", i}});
+    const PreparedReport r =
+        ReportLayouter::layout(gridTemplate(c), &data, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    ASSERT_EQ(r.pages.size(), c.expectedPages);
+
+    for (const Placement& p : c.placements) {
+        bool found = false;
+        for (int page = 0; page < r.pages.size() && !found; ++page)
+            for (const auto& item : r.pages[page].items)
+                if (item.text() == QString::number(p.record)) {
+                    found = true;
+                    EXPECT_EQ(page, p.page) << "record " << p.record;
+                    EXPECT_EQ(std::lround((item.rect.left() - Margin) / ColumnWidth), p.column)
+                        << "record " << p.record;
+                    EXPECT_NEAR(item.rect.top(), p.y, 1e-3) << "record " << p.record;
+                }
+        EXPECT_TRUE(found) << "record " << p.record;
+    }
+    // Headers and footers on every page, footers at the bottom margin.
+    for (int page = 0; page < r.pages.size(); ++page) {
+        const QString text = r.pages[page].plainText();
+        if (c.headerHeight > 0) {
+            EXPECT_TRUE(text.contains(QString("H%1").arg(page + 1)));
+        }
+        if (c.footerHeight > 0) {
+            for (const auto& item : r.pages[page].items) {
+                if (item.text().startsWith('F')) {
+                    EXPECT_NEAR(item.rect.top(), c.paperHeight - Margin - c.footerHeight, 1e-3);
+                }
+            }
+        }
+    }
+}
+
+// Printable height is paperHeight - 20.
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutTest,
+    testing::Values(
+        LayoutCase{"NoRecords", 0, 120, 1, 10, 30, 0, 1, {}},
+        LayoutCase{"ColumnExactlyFull",
+                   3,
+                   110,
+                   1,
+                   0,
+                   30,
+                   0,
+                   1,
+                   {{1, 0, 0, 10}, {2, 0, 0, 40}, {3, 0, 0, 70}}},
+        LayoutCase{"OneMoreStartsNewPage", 4, 110, 1, 0, 30, 0, 2, {{3, 0, 0, 70}, {4, 1, 0, 10}}},
+        LayoutCase{"HeaderPushesDataDown", 2, 110, 1, 10, 30, 0, 1, {{1, 0, 0, 20}, {2, 0, 0, 50}}},
+        LayoutCase{"SecondColumnThenNewPage",
+                   7,
+                   110,
+                   2,
+                   0,
+                   30,
+                   0,
+                   2,
+                   {{3, 0, 0, 70}, {4, 0, 1, 10}, {6, 0, 1, 70}, {7, 1, 0, 10}}},
+        LayoutCase{"FooterSpaceReserved", 3, 110, 1, 0, 30, 15, 2, {{2, 0, 0, 40}, {3, 1, 0, 10}}},
+        LayoutCase{"FooterWithHeaderAndColumns",
+                   5,
+                   120,
+                   2,
+                   10,
+                   30,
+                   10,
+                   2,
+                   {{2, 0, 0, 50}, {3, 0, 1, 20}, {4, 0, 1, 50}, {5, 1, 0, 20}}},
+        LayoutCase{"BandTallerThanColumn",
+                   3,
+                   60,
+                   2,
+                   0,
+                   50,
+                   0,
+                   2,
+                   {{1, 0, 0, 10}, {2, 0, 1, 10}, {3, 1, 0, 10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, BandTallerThanColumnIsClippedAtColumnEnd)
+{
+    LayoutCase c{"", 1, 60, 1, 0, 50, 0, 1, {}};
+    MemoryReportData data("rows", {"N"});
+    data.appendRow({{"N", 1}});
+    const PreparedReport r = ReportLayouter::layout(gridTemplate(c), &data, {});
+    ASSERT_EQ(r.pages.size(), 1);
+    const auto& item = r.pages[0].items.first();
+    EXPECT_NEAR(item.clip.bottom(), 50, 1e-6); // 60 mm paper less the bottom margin
+}
+
+TEST(Layout, GrowingMemoWithPageCountIsStable)
+{
+    // A growing memo whose text holds the page count: the layout runs again
+    // until the count it prints is the count of pages.
+    LayoutCase c{"", 5, 110, 1, 0, 30, 0, 0, {}};
+    ReportTemplate t = gridTemplate(c);
+    ReportBand& data = t.pages[0].bands[0];
+    data.canGrow = true;
+    ReportObject& memo = data.objects[0];
+    memo.stretch = true;
+    memo.text = "[LINE#]/[TOTALPAGES#]";
+    MemoryReportData rows("rows", {"N"});
+    for (int i = 0; i < 5; ++i)
+        rows.appendRow({{"N", i}});
+    const PreparedReport r = ReportLayouter::layout(t, &rows, {});
+    ASSERT_EQ(r.pages.size(), 2);
+    EXPECT_TRUE(r.pages[1].plainText().contains("5/2"));
+}
+
+TEST(Layout, GrowingBandTakesItsTextHeight)
+{
+    LayoutCase c{"", 2, 200, 1, 0, 10, 0, 1, {}};
+    ReportTemplate t = gridTemplate(c);
+    ReportBand& band = t.pages[0].bands[0];
+    band.canGrow = true;
+    band.objects[0].stretch = true;
+    band.objects[0].text = "一行目\n二行目\n三行目\n四行目\n[LINE#]";
+    MemoryReportData rows("rows", {"N"});
+    rows.appendRow({{"N", 1}});
+    rows.appendRow({{"N", 2}});
+    const PreparedReport r = ReportLayouter::layout(t, &rows, {});
+    ASSERT_EQ(r.pages.size(), 1);
+    const auto& items = r.pages[0].items;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].lines.size(), 5);
+    EXPECT_GT(items[1].rect.top(), 10 + 10); // pushed below the grown first band
+    EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 1e-6);
+}
+
+TEST(Layout, WordWrapBreaksAndClips)
+{
+    const QString text = QStringLiteral("とても長いタイトルの文章が箱に入りきらない場合");
+    ReportBand band;
+    band.height = mmToPx(10);
+    ReportObject memo = ReportObject::memo("m", QRectF(0, 0, mmToPx(20), mmToPx(4)), text,
+                                           ReportFont{"Meiryo UI", 12});
+    band.objects.append(memo);
+    band.kind = BandKind::PageHeader;
+    ReportTemplate t;
+    ReportPage page;
+    page.bands.append(band);
+    t.pages.append(page);
+    PreparedReport r = ReportLayouter::layout(t, nullptr, {});
+    const auto& lines = r.pages[0].items[0].lines;
+    ASSERT_EQ(lines.size(), 1); // only the first line fits the box
+    EXPECT_TRUE(text.startsWith(lines[0].text));
+    EXPECT_LT(lines[0].text.size(), text.size());
+
+    band.objects[0].clipped = false;
+    t.pages[0].bands[0] = band;
+    r = ReportLayouter::layout(t, nullptr, {});
+    EXPECT_GT(r.pages[0].items[0].lines.size(), 1);
+    EXPECT_EQ(r.pages[0].items[0].text().remove('\n'), text);
+}
+} // namespace

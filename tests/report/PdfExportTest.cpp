@@ -1,0 +1,91 @@
+#include "ReportTestData.h"
+
+#include "report/PdfExporter.h"
+#include "report/PdfImageCompactor.h"
+#include "report/Report.h"
+#include "report/ReportError.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs a poppler tool; any complaint on stderr (a damaged file) fails the test.
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    const bool finished = p.waitForFinished(30000);
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(finished && p.exitCode() == 0) << program.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << program.toStdString() << ": " << errors.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(PdfExport, BuiltInListHasTextAndEmbeddedFonts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.pdf");
+    auto data = ReportTestData::photos(19);
+    const PreparedReport r =
+        Report().prepare(data.get(), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    PdfOptions options;
+    options.title = "list";
+    PdfExporter::exportPdf(r, path, options);
+
+    // Ideographs that share their glyph with a radical (日, 一, 高) come out
+    // as the ideographs, not as the radicals.
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    // "ファイル名:" is wider than its 15 mm box in the installed Japanese
+    // font, so it wraps and its second line is cut, as the layout says.
+    for (const char* expected : {"撮影日:", "撮影地:", "テーマ:", "タイトル:", "保存先:",
+                                 "ファイル", "ミルフォリオ一覧印刷", "朝焼けの穂高 No.19",
+                                 "2024年5月3日(金) 09:15:00", "IMG_1018.JPG", "上高地 7"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("1\\s*/\\s*2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("2\\s*/\\s*2"))) << text.toStdString();
+    EXPECT_EQ(text.count('\f'), 2);
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"))));
+
+    const QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(fonts.size(), 2) << fonts.join('\n').toStdString();
+    for (const QString& line : fonts.mid(2)) {
+        EXPECT_TRUE(line.contains(" yes ")) << line.toStdString(); // emb column
+        EXPECT_FALSE(line.contains("Type 3")) << line.toStdString();
+    }
+    EXPECT_TRUE(fonts.join('\n').contains("NotoSansCJK")) << fonts.join('\n').toStdString();
+
+    // One picture per record, re-compressed JPEG, reduced to the export's resolution.
+    const QStringList images = run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(images.size(), 2 + 19);
+    for (const QString& line : images.mid(2)) {
+        const QStringList cols = line.simplified().split(' ');
+        EXPECT_EQ(cols.value(8), "jpeg") << line.toStdString();
+        EXPECT_NEAR(cols.value(12).toInt(), options.pictureDpi, 10) << line.toStdString(); // x-ppi
+    }
+}
+
+TEST(PdfImageCompactor, LeavesOtherFilesAlone)
+{
+    const QByteArray notPdf("not a PDF at all\nstartxref\n12\n%%EOF\n");
+    EXPECT_EQ(PdfImageCompactor::compact(notPdf, 50), notPdf);
+
+    // A PDF without pictures comes back byte for byte.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.pdf");
+    PdfExporter::exportPdf(Report().prepare(ReportTestData::photos(2, false).get()), path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(PdfImageCompactor::compact(pdf, 50), pdf);
+}
+
+TEST(PdfExport, UnwritablePathThrows)
+{
+    const PreparedReport r = Report().prepare(nullptr);
+    EXPECT_THROW(PdfExporter::exportPdf(r, "/nonexistent/dir/x.pdf"), ReportError);
+}
+} // namespace

@@ -1,0 +1,158 @@
+#include "report/BuiltInLayout.h"
+#include "report/Report.h"
+#include "report/ReportUnits.h"
+#include "report/TemplateError.h"
+#include "report/TemplateReader.h"
+#include "report/TemplateWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+using ReportUnits::mmToPx;
+
+ReportTemplate everyKindOfObject()
+{
+    ReportTemplate t = ReportTemplate::newReport("frxDBDataset1");
+    ReportPage& page = t.pages[0];
+    page.orientation = PageOrientation::Landscape;
+    page.columns = 3;
+    page.columnWidth = 80.5;
+    page.columnPositions = {0, 85, 170};
+    ReportBand summary;
+    summary.kind = BandKind::ReportSummary;
+    summary.name = "ReportSummary1";
+    summary.height = mmToPx(12.3);
+    summary.canGrow = true;
+    summary.keepTogether = true;
+    summary.startNewPage = true;
+    summary.outlineText = "[PAGE#]";
+    ReportObject memo =
+        ReportObject::memo("Memo1", QRectF(mmToPx(1.5), mmToPx(2), mmToPx(30), mmToPx(4)),
+                           "合計 <&> \"[LINE#]\"\n二行目",
+                           ReportFont{"Noto Sans CJK JP", 15, true, true, true, QColor("#123456")});
+    memo.hAlign = HAlign::Center;
+    memo.vAlign = VAlign::Bottom;
+    memo.wordWrap = false;
+    memo.clipped = false;
+    memo.autoWidth = true;
+    memo.stretch = true;
+    memo.fill = QColor(10, 20, 30, 40);
+    memo.frame = ReportFrame{true, false, true, false, mmToPx(0.5), Qt::red};
+    ReportObject own =
+        ReportObject::picture("Picture2", QRectF(0, 0, mmToPx(10), mmToPx(10)), {}, {});
+    own.pictureBytes = QByteArray("\xff\xd8\x00\x01 bytes", 10);
+    own.fit = FitMode::Clip;
+    ReportObject line;
+    line.kind = ObjectKind::Line;
+    line.name = "Line1";
+    line.rect = QRectF(0, mmToPx(11), mmToPx(50), 0);
+    ReportObject rect;
+    rect.kind = ObjectKind::Rectangle;
+    rect.name = "Rect1";
+    rect.rect = QRectF(mmToPx(3), mmToPx(3), mmToPx(7), mmToPx(5));
+    summary.objects = {memo, own, line, rect};
+    page.bands.append(summary);
+    return t;
+}
+
+TEST(TemplateFile, SavedAndLoadedBackEqual)
+{
+    QTemporaryDir dir;
+    for (const ReportTemplate& t : {BuiltInLayout::create(), everyKindOfObject()}) {
+        const QString path = dir.filePath("t.fr3");
+        TemplateWriter::save(t, path);
+        const ReportTemplate back = TemplateReader::load(path);
+        EXPECT_EQ(back, t);
+        // Writing is stable: the same template gives the same bytes.
+        EXPECT_EQ(TemplateWriter::write(back), TemplateWriter::write(t));
+    }
+}
+
+TEST(TemplateFile, StoresMillimetresAndNames)
+{
+    const QByteArray xml = TemplateWriter::write(BuiltInLayout::create());
+    EXPECT_TRUE(xml.contains("<LuxnoteReport formatVersion=\"1\">"));
+    EXPECT_TRUE(xml.contains("kind=\"MasterData\" name=\"MasterData1\" height=\"29\""));
+    EXPECT_TRUE(
+        xml.contains("name=\"Picture1\" left=\"60.7\" top=\"0.4\" width=\"33\" height=\"28\""));
+    EXPECT_TRUE(xml.contains("fit=\"KeepAspect\""));
+}
+
+struct BrokenCase
+{
+    const char* name;
+    QByteArray content;
+    qint64 line;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokenTemplate : public testing::TestWithParam<BrokenCase>
+{
+};
+
+TEST_P(BrokenTemplate, IsRefusedAndTheOldTemplateKept)
+{
+    QTemporaryDir dir;
+    Report report;
+    const QString good = dir.filePath("good.fr3");
+    TemplateWriter::save(everyKindOfObject(), good);
+    report.loadFromFile(good);
+    const ReportTemplate before = report.reportTemplate();
+
+    const QString bad = dir.filePath("bad.fr3");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().content);
+    f.close();
+    try {
+        report.loadFromFile(bad);
+        FAIL() << "accepted";
+    } catch (const TemplateError& e) {
+        EXPECT_EQ(e.line(), GetParam().line) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("行"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(report.reportTemplate(), before);
+    EXPECT_EQ(report.fileName(), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenTemplate,
+    testing::Values(
+        BrokenCase{"OtherProgram",
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"4.0\">\n"
+                   "<TfrxReportPage Name=\"Page1\"/></TfrxReport>",
+                   2},
+        BrokenCase{"NewerVersion",
+                   "<?xml version=\"1.0\"?>\n<LuxnoteReport formatVersion=\"2\">\n</LuxnoteReport>",
+                   2},
+        BrokenCase{"NoVersion", "<LuxnoteReport>\n</LuxnoteReport>", 1},
+        BrokenCase{"Truncated",
+                   "<LuxnoteReport formatVersion=\"1\">\n<Page name=\"Page1\">\n<Band kind=\"Ma",
+                   3},
+        BrokenCase{"UnknownBandKind",
+                   "<LuxnoteReport formatVersion=\"1\">\n<Page name=\"P\">\n"
+                   "<Band kind=\"Sideways\"/>\n</Page></LuxnoteReport>",
+                   3},
+        BrokenCase{"BadNumber",
+                   "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" paperWidth=\"wide\"/>"
+                   "</LuxnoteReport>",
+                   3},
+        BrokenCase{"NoPages", "<LuxnoteReport formatVersion=\"1\"/>", 1},
+        BrokenCase{"Empty", "", 1},
+        BrokenCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TemplateFile, MissingFileIsAnErrorAndKeepsTheTemplate)
+{
+    Report report;
+    const ReportTemplate before = report.reportTemplate();
+    EXPECT_THROW(report.loadFromFile("/nonexistent/x.fr3"), ReportError);
+    EXPECT_EQ(report.reportTemplate(), before);
+}
+} // namespace
