@@ -1,0 +1,502 @@
+#include "controls/BandedGrid.h"
+
+#include "controls/GridRows.h"
+#include "data/AbortOperation.h"
+#include "data/DataSource.h"
+#include "data/Field.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+QString editFormat(const Field& f)
+{
+    return f.dataType() == FieldInfo::Type::Date ? QStringLiteral("yyyy/MM/dd")
+                                                 : QStringLiteral("yyyy/MM/dd HH:mm:ss");
+}
+
+QVariant parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    for (const char* format : {"yyyy/M/d H:m:s", "yyyy/M/d H:m"}) {
+        const QDateTime when = QDateTime::fromString(t, QLatin1String(format));
+        if (when.isValid())
+            return when;
+    }
+    const QDate date = QDate::fromString(t, QStringLiteral("yyyy/M/d"));
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+BandedGrid::BandedGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rows(new GridRows(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+BandedGrid::~BandedGrid() = default;
+
+void BandedGrid::setDataSource(DataSource* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_rows->setDataSet(source ? source->dataSet() : nullptr);
+    if (m_source) {
+        connect(m_source, &DataSource::dataChanged, this, [this](Field* f) {
+            if (f) {
+                viewport()->update();
+                return;
+            }
+            onDataChanged();
+        });
+        connect(m_source, &DataSource::stateChanged, this, &BandedGrid::onStateChanged);
+    }
+    onStateChanged();
+}
+
+void BandedGrid::setKeyField(const QString& name)
+{
+    m_rows->setKeyField(name);
+    reloadRows();
+}
+
+void BandedGrid::setGridLayout(const GridLayout& layout)
+{
+    m_layout = layout;
+    updateScrollRange();
+    viewport()->update();
+}
+
+void BandedGrid::setLookupList(const QString& fieldName, DataSource* listSource,
+                               const QString& listField)
+{
+    m_lookups.insert(fieldName, Lookup{listSource, listField});
+}
+
+void BandedGrid::reloadRows()
+{
+    m_rows->reload();
+    m_pictures.clear();
+    onDataChanged();
+}
+
+void BandedGrid::onStateChanged()
+{
+    const auto state = m_source ? m_source->state() : DataSet::State::Inactive;
+    if (m_source && m_rows->dataSet() != m_source->dataSet())
+        m_rows->setDataSet(m_source->dataSet());
+    // After a post, cancel or reopen the rows are read again; the record
+    // being edited is read from the dataset meanwhile.
+    if (state == DataSet::State::Browse || state == DataSet::State::Inactive) {
+        m_rows->reload();
+        m_pictures.clear();
+    }
+    onDataChanged();
+}
+
+void BandedGrid::onDataChanged()
+{
+    m_current = m_rows->currentRow();
+    updateScrollRange();
+    followCurrent();
+    viewport()->update();
+}
+
+int BandedGrid::rowHeight() const
+{
+    return fontMetrics().height() + 6;
+}
+
+int BandedGrid::headerHeight() const
+{
+    return rowHeight() * (1 + m_layout.rowsPerRecord);
+}
+
+int BandedGrid::firstVisibleRecord() const
+{
+    return verticalScrollBar()->value();
+}
+
+int BandedGrid::visibleRecordCount() const
+{
+    const int h = viewport()->height() - headerHeight();
+    return std::max(1, (h + recordHeight() - 1) / std::max(1, recordHeight()));
+}
+
+int BandedGrid::recordCount()
+{
+    return m_rows->count();
+}
+
+void BandedGrid::updateScrollRange()
+{
+    const int full =
+        std::max(1, (viewport()->height() - headerHeight()) / std::max(1, recordHeight()));
+    // Rows are fetched a screenful ahead of what is shown.
+    const int known = m_rows->count(firstVisibleRecord() + 2 * visibleRecordCount() + 1);
+    const QSignalBlocker blocker(verticalScrollBar());
+    verticalScrollBar()->setPageStep(full);
+    verticalScrollBar()->setRange(0, std::max(0, known - full));
+}
+
+void BandedGrid::followCurrent()
+{
+    if (m_current < 0)
+        return;
+    const int first = firstVisibleRecord();
+    const int full =
+        std::max(1, (viewport()->height() - headerHeight()) / std::max(1, recordHeight()));
+    if (m_current < first)
+        scrollToRecord(m_current);
+    else if (m_current >= first + full)
+        scrollToRecord(m_current - full + 1);
+}
+
+void BandedGrid::scrollToRecord(int record)
+{
+    m_rows->count(record + 2 * visibleRecordCount() + 1);
+    updateScrollRange();
+    verticalScrollBar()->setValue(record);
+    viewport()->update();
+}
+
+void BandedGrid::scrollContentsBy(int, int)
+{
+    closeEditor();
+    updateScrollRange();
+    viewport()->update();
+}
+
+void BandedGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+QRect BandedGrid::bandRect(int band) const
+{
+    int total = 0;
+    for (const auto& b : m_layout.bands)
+        total += b.width;
+    const int available = viewport()->width() - indicatorWidth();
+    int left = 0;
+    for (int i = 0; i < band; ++i)
+        left += m_layout.bands[i].width;
+    const int x0 = indicatorWidth() + (total ? left * available / total : 0);
+    const int x1 =
+        indicatorWidth() + (total ? (left + m_layout.bands[band].width) * available / total : 0);
+    return QRect(x0, 0, x1 - x0, 0);
+}
+
+QRect BandedGrid::cellRect(int record, int column) const
+{
+    if (column < 0 || column >= m_layout.columns.size())
+        return {};
+    const GridColumn& c = m_layout.columns[column];
+    const QRect band = bandRect(c.band);
+    // The columns starting in the same row share the band's width in
+    // proportion to their widths; one of width 0 takes what is left.
+    int designTotal = 0;
+    int before = 0;
+    int flexible = 0;
+    for (int i = 0; i < m_layout.columns.size(); ++i) {
+        const GridColumn& o = m_layout.columns[i];
+        if (o.band != c.band || o.row != c.row)
+            continue;
+        designTotal += o.width;
+        flexible += o.width == 0;
+        if (i < column)
+            before += o.width;
+    }
+    const int bandDesign = m_layout.bands[c.band].width;
+    const int scaleTo = flexible ? bandDesign : std::max(1, designTotal);
+    int x0 = band.left() + before * band.width() / scaleTo;
+    int x1 = band.left() + (before + c.width) * band.width() / scaleTo;
+    bool last = true;
+    for (int i = column + 1; i < m_layout.columns.size(); ++i)
+        if (m_layout.columns[i].band == c.band && m_layout.columns[i].row == c.row)
+            last = false;
+    if (last)
+        x1 = band.right() + 1;
+    const int top =
+        headerHeight() + (record - firstVisibleRecord()) * recordHeight() + c.row * rowHeight();
+    return QRect(x0, top, x1 - x0, c.rowSpan * rowHeight());
+}
+
+std::pair<int, int> BandedGrid::cellAt(const QPoint& pos) const
+{
+    if (pos.y() < headerHeight())
+        return {-1, -1};
+    const int record = firstVisibleRecord() + (pos.y() - headerHeight()) / recordHeight();
+    for (int c = 0; c < m_layout.columns.size(); ++c)
+        if (cellRect(record, c).contains(pos))
+            return {record, c};
+    return {record, -1};
+}
+
+QString BandedGrid::cellText(int record, int column)
+{
+    const GridColumn& c = m_layout.columns.value(column);
+    switch (c.kind) {
+    case GridColumn::Kind::Unbound:
+    case GridColumn::Kind::Picture:
+        return {};
+    case GridColumn::Kind::Mark:
+        return c.marks.value(m_rows->value(record, c.fieldName).toString());
+    default:
+        return m_rows->displayText(record, c.fieldName);
+    }
+}
+
+void BandedGrid::paintHeader(QPainter& p)
+{
+    const QColor face = palette().color(QPalette::Button);
+    const int rh = rowHeight();
+    p.fillRect(QRect(0, 0, viewport()->width(), headerHeight()), face);
+    p.setPen(palette().color(QPalette::Mid));
+    for (int b = 0; b < m_layout.bands.size(); ++b) {
+        const QRect r = bandRect(b).adjusted(0, 0, 0, rh);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r, Qt::AlignCenter, m_layout.bands[b].caption);
+        p.setPen(palette().color(QPalette::Mid));
+    }
+    for (int c = 0; c < m_layout.columns.size(); ++c) {
+        const GridColumn& col = m_layout.columns[c];
+        QRect r = cellRect(firstVisibleRecord(), c);
+        r.moveTop(rh * (1 + col.row));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r.adjusted(3, 0, -3, 0), int(col.headerAlignment), col.caption);
+        p.setPen(palette().color(QPalette::Mid));
+    }
+}
+
+void BandedGrid::paintPicture(QPainter& p, int record, const QString& field, const QRect& cell)
+{
+    const QVariant key = m_rows->key(record);
+    const QImage* image = m_pictures.find(key);
+    if (!image)
+        image = &m_pictures.decode(key, m_rows->bytes(record, field));
+    if (image->isNull())
+        return;
+    const QRect area = cell.adjusted(2, 2, -2, -2);
+    const QSize size = image->size().scaled(area.size(), Qt::KeepAspectRatio);
+    const QRect target(area.left() + (area.width() - size.width()) / 2,
+                       area.top() + (area.height() - size.height()) / 2, size.width(),
+                       size.height());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, *image);
+}
+
+void BandedGrid::paintRecord(QPainter& p, int record, int top)
+{
+    const bool current = record == m_current;
+    const QRect indicator(0, top, indicatorWidth(), recordHeight());
+    p.fillRect(indicator, palette().color(QPalette::Button));
+    if (current) {
+        const QPoint c = indicator.center();
+        const QPolygon arrow(
+            {QPoint(c.x() - 3, c.y() - 4), QPoint(c.x() + 2, c.y()), QPoint(c.x() - 3, c.y() + 4)});
+        p.setBrush(palette().color(QPalette::ButtonText));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(arrow);
+        p.setBrush(Qt::NoBrush);
+    }
+    for (int c = 0; c < m_layout.columns.size(); ++c) {
+        const GridColumn& col = m_layout.columns[c];
+        const QRect r = cellRect(record, c);
+        if (current)
+            p.fillRect(r, palette().color(QPalette::AlternateBase));
+        p.setPen(palette().color(QPalette::Midlight));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (col.kind == GridColumn::Kind::Picture) {
+            paintPicture(p, record, col.fieldName, r);
+            continue;
+        }
+        p.setPen(palette().color(QPalette::Text));
+        const Qt::Alignment align =
+            col.kind == GridColumn::Kind::Mark ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        p.drawText(r.adjusted(3, 0, -3, 0), int(align), cellText(record, c));
+    }
+}
+
+void BandedGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setClipRect(QRect(0, headerHeight(), viewport()->width(), viewport()->height()));
+    const int first = firstVisibleRecord();
+    const int records = m_rows->count(first + visibleRecordCount());
+    for (int r = first; r < records; ++r) {
+        const int top = headerHeight() + (r - first) * recordHeight();
+        if (top >= viewport()->height())
+            break;
+        paintRecord(p, r, top);
+    }
+    p.setClipping(false);
+    paintHeader(p);
+}
+
+void BandedGrid::mousePressEvent(QMouseEvent* event)
+{
+    const auto [record, column] = cellAt(event->position().toPoint());
+    if (record < 0 || record >= m_rows->count(record + 1))
+        return;
+    commitEditor();
+    try {
+        m_rows->makeCurrent(record);
+    } catch (const AbortOperation&) {
+        return; // a rule refused to leave the record
+    }
+    m_current = m_rows->currentRow();
+    viewport()->update();
+    if (column >= 0)
+        emit cellClicked(record, m_layout.columns[column].caption);
+}
+
+void BandedGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const auto [record, column] = cellAt(event->position().toPoint());
+    if (record >= 0 && column >= 0)
+        editCell(record, column);
+}
+
+void BandedGrid::keyPressEvent(QKeyEvent* event)
+{
+    DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (ds && ds->isActive())
+            ds->next();
+        return;
+    case Qt::Key_Up:
+        if (ds && ds->isActive())
+            ds->prior();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void BandedGrid::editCell(int record, int column)
+{
+    closeEditor();
+    const GridColumn& col = m_layout.columns.value(column);
+    if (!col.editable || col.fieldName.isEmpty() || col.kind == GridColumn::Kind::Mark ||
+        col.kind == GridColumn::Kind::Picture || col.kind == GridColumn::Kind::Unbound || !m_source)
+        return;
+    try {
+        if (!m_rows->makeCurrent(record))
+            return;
+    } catch (const AbortOperation&) {
+        return;
+    }
+    DataSet* ds = m_source->dataSet();
+    Field* f = ds ? ds->findField(col.fieldName) : nullptr;
+    if (!f)
+        return;
+    m_current = m_rows->currentRow();
+    m_editRecord = m_current;
+    m_editColumn = column;
+    m_editor = new QLineEdit(viewport());
+    if (col.kind == GridColumn::Kind::Date)
+        m_editor->setText(f->isNull() ? QString() : f->asDateTime().toString(editFormat(*f)));
+    else
+        m_editor->setText(f->asString());
+    if (col.kind == GridColumn::Kind::Lookup && m_lookups.contains(col.fieldName)) {
+        const Lookup& l = m_lookups[col.fieldName];
+        QStringList texts;
+        if (DataSet* list = l.source ? l.source->dataSet() : nullptr; list && list->isActive()) {
+            const int keep = list->recNo();
+            list->disableControls();
+            Field* lf = list->fieldByName(l.field);
+            for (list->first(); !list->eof(); list->next())
+                texts << lf->asString();
+            if (keep > 0)
+                list->setRecNo(keep);
+            list->enableControls();
+        }
+        auto* completer = new QCompleter(texts, m_editor);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->setMaxVisibleItems(15);
+        m_editor->setCompleter(completer);
+    }
+    connect(m_editor, &QLineEdit::textEdited, this, [this] {
+        if (!m_source)
+            return;
+        try {
+            m_source->edit();
+        } catch (const AbortOperation&) {
+            closeEditor(); // refused: the typed text is dropped
+        }
+    });
+    m_editor->installEventFilter(this);
+    m_editor->setGeometry(cellRect(m_editRecord, column));
+    m_editor->show();
+    m_editor->setFocus();
+}
+
+bool BandedGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitEditor();
+            setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            closeEditor();
+            setFocus();
+            return true;
+        }
+    }
+    if (watched == m_editor && event->type() == QEvent::FocusOut &&
+        !(m_editor->completer() && m_editor->completer()->popup()->isVisible()))
+        commitEditor();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void BandedGrid::commitEditor()
+{
+    if (!m_editor)
+        return;
+    const GridColumn col = m_layout.columns.value(m_editColumn);
+    const QString text = m_editor->text();
+    closeEditor();
+    DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    Field* f = ds ? ds->findField(col.fieldName) : nullptr;
+    if (!f || m_source->state() == DataSet::State::Browse)
+        return; // nothing typed, or the edit was refused
+    if (col.kind == GridColumn::Kind::Date) {
+        const QVariant value = parseDate(text);
+        if (value.metaType().id() == QMetaType::QString)
+            return; // not a date: the field keeps its value
+        f->setValue(value);
+    } else {
+        f->setValue(text);
+    }
+}
+
+void BandedGrid::closeEditor()
+{
+    if (!m_editor)
+        return;
+    QLineEdit* editor = m_editor;
+    m_editor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    viewport()->update();
+}

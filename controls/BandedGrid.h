@@ -1,0 +1,104 @@
+#pragma once
+
+#include "controls/GridLayout.h"
+#include "controls/PictureCache.h"
+
+#include "data/DataSource.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+class DataSource;
+class GridRows;
+class QLineEdit;
+
+// A grid of records over a data source, each record in several rows of
+// cells under band headers and column headers, with a record indicator.
+// Pictures are decoded only for the records on screen, a few kept. The
+// current record follows the dataset and a click moves the dataset. Cells of
+// editable columns are edited in place (double-click, F2 or Return) under the
+// dataset's edit rules.
+class BandedGrid : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit BandedGrid(QWidget* parent = nullptr);
+    ~BandedGrid() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return m_source; }
+    // Matches grid rows to records; the dataset's key column.
+    void setKeyField(const QString& name);
+
+    void setGridLayout(const GridLayout& layout);
+    const GridLayout& gridLayout() const { return m_layout; }
+    // The list offered by a Lookup column's editor.
+    void setLookupList(const QString& fieldName, DataSource* listSource, const QString& listField);
+
+    // Reads the rows again (the owner calls it after deleting a record).
+    void reloadRows();
+
+    // Geometry, in viewport coordinates.
+    int rowHeight() const;
+    int recordHeight() const { return rowHeight() * m_layout.rowsPerRecord; }
+    int headerHeight() const;
+    int indicatorWidth() const { return 12; }
+    int firstVisibleRecord() const;
+    int visibleRecordCount() const;
+    QRect cellRect(int record, int column) const;
+    // Record and column at a point; -1 where there is none.
+    std::pair<int, int> cellAt(const QPoint& pos) const;
+
+    int recordCount();
+    int currentRecord() const { return m_current; }
+    QString cellText(int record, int column);
+    // Pictures decoded so far.
+    int decodeCount() const { return m_pictures.decodeCount(); }
+
+    void scrollToRecord(int record);
+    void editCell(int record, int column);
+    QLineEdit* cellEditor() const { return m_editor; }
+
+signals:
+    // A cell was clicked; caption is its column's caption.
+    void cellClicked(int record, const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Lookup
+    {
+        QPointer<DataSource> source;
+        QString field;
+    };
+
+    void onDataChanged();
+    void onStateChanged();
+    void updateScrollRange();
+    void followCurrent();
+    QVector<int> columnLefts(int band, int row, int* widths) const;
+    QRect bandRect(int band) const;
+    void paintHeader(QPainter& p);
+    void paintRecord(QPainter& p, int record, int top);
+    void paintPicture(QPainter& p, int record, const QString& field, const QRect& cell);
+    void commitEditor();
+    void closeEditor();
+
+    QPointer<DataSource> m_source;
+    GridRows* m_rows;
+    GridLayout m_layout;
+    QHash<QString, Lookup> m_lookups;
+    PictureCache m_pictures{12};
+    int m_current = -1;
+    QLineEdit* m_editor = nullptr;
+    int m_editRecord = -1;
+    int m_editColumn = -1;
+};

@@ -1,0 +1,31 @@
+#include "controls/PictureCache.h"
+
+const QImage* PictureCache::find(const QVariant& key)
+{
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->first == key) {
+            m_items.splice(m_items.begin(), m_items, it);
+            return &m_items.front().second;
+        }
+    }
+    return nullptr;
+}
+
+const QImage& PictureCache::decode(const QVariant& key, const QByteArray& bytes)
+{
+    remove(key);
+    QImage image;
+    if (!bytes.isEmpty()) {
+        image = QImage::fromData(bytes, "JPEG");
+        ++m_decodes;
+    }
+    m_items.emplace_front(key, std::move(image));
+    while (int(m_items.size()) > m_capacity)
+        m_items.pop_back();
+    return m_items.front().second;
+}
+
+void PictureCache::remove(const QVariant& key)
+{
+    m_items.remove_if([&key](const auto& item) { return item.first == key; });
+}

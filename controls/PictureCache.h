@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QVariant>
+#include <list>
+#include <utility>
+
+// A few decoded pictures, the most recently used kept, keyed by a record key.
+// Counts the decodes it makes, so a caller can tell what was decoded.
+class PictureCache
+{
+public:
+    explicit PictureCache(int capacity = 8) : m_capacity(capacity) {}
+
+    // The picture held for key, or null.
+    const QImage* find(const QVariant& key);
+    // Decodes JPEG bytes (a null image when they do not decode) and keeps it.
+    const QImage& decode(const QVariant& key, const QByteArray& bytes);
+    void remove(const QVariant& key);
+    void clear() { m_items.clear(); }
+    int decodeCount() const { return m_decodes; }
+    int capacity() const { return m_capacity; }
+
+private:
+    int m_capacity;
+    int m_decodes = 0;
+    std::list<std::pair<QVariant, QImage>> m_items; // most recent first
+};

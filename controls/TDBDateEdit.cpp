@@ -1,0 +1,158 @@
+#include "controls/TDBDateEdit.h"
+
+#include "controls/DateCalendarPopup.h"
+#include "data/Field.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+TDBDateEdit::TDBDateEdit(Kind kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
+      m_popup(new DateCalendarPopup(this)), m_today([] { return QDate::currentDate(); })
+{
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_button);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    m_edit->setPlaceholderText(editFormat().toLower());
+    m_edit->installEventFilter(this);
+
+    connect(&m_link, &FieldLink::refresh, this, &TDBDateEdit::showField);
+    connect(m_edit, &QLineEdit::textEdited, this, &TDBDateEdit::onTextEdited);
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (m_dirty)
+            commitText();
+        emit editingFinished();
+    });
+    connect(m_button, &QToolButton::clicked, this, &TDBDateEdit::showCalendar);
+    connect(m_popup, &DateCalendarPopup::datePicked, this, &TDBDateEdit::setDate);
+    connect(m_popup, &DateCalendarPopup::clearPicked, this, &TDBDateEdit::clearValue);
+    connect(m_popup, &DateCalendarPopup::todayPicked, this, qOverload<>(&TDBDateEdit::setToday));
+}
+
+TDBDateEdit::~TDBDateEdit() = default;
+
+QString TDBDateEdit::editFormat() const
+{
+    return m_kind == Kind::Date ? QStringLiteral("yyyy/MM/dd")
+                                : QStringLiteral("yyyy/MM/dd HH:mm:ss");
+}
+
+QString TDBDateEdit::text() const
+{
+    return m_edit->text();
+}
+
+void TDBDateEdit::setText(const QString& text)
+{
+    m_edit->setText(text);
+    m_dirty = true;
+}
+
+void TDBDateEdit::showField()
+{
+    const QSignalBlocker blocker(m_edit);
+    Field* f = m_link.field();
+    QString text;
+    if (f && !f->isNull())
+        text = m_kind == Kind::Date ? f->asDate().toString(editFormat())
+                                    : f->asDateTime().toString(editFormat());
+    m_edit->setText(text);
+    m_dirty = false;
+}
+
+void TDBDateEdit::onTextEdited()
+{
+    if (!m_link.beginEdit())
+        return; // refused: showField has put the value back
+    m_dirty = true;
+}
+
+bool TDBDateEdit::writeValue(const QVariant& value)
+{
+    const bool ok = m_link.write(value);
+    showField();
+    return ok;
+}
+
+bool TDBDateEdit::commitText()
+{
+    const QString text = m_edit->text().trimmed();
+    m_dirty = false;
+    if (text.isEmpty())
+        return writeValue(QVariant());
+    if (m_kind == Kind::Date) {
+        QDate date = QDate::fromString(text, QStringLiteral("yyyy/M/d"));
+        if (!date.isValid()) {
+            showField();
+            return false;
+        }
+        return writeValue(date);
+    }
+    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:m:s"));
+    if (!when.isValid())
+        when = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:m"));
+    if (!when.isValid())
+        when = QDateTime(QDate::fromString(text, QStringLiteral("yyyy/M/d")), QTime(0, 0));
+    if (!when.isValid()) {
+        showField();
+        return false;
+    }
+    return writeValue(when);
+}
+
+void TDBDateEdit::clearValue()
+{
+    writeValue(QVariant());
+}
+
+void TDBDateEdit::setToday()
+{
+    setDate(m_today());
+}
+
+void TDBDateEdit::setDate(const QDate& date)
+{
+    if (m_kind == Kind::Date) {
+        writeValue(date);
+        return;
+    }
+    // The time of day already held is kept.
+    Field* f = m_link.field();
+    const QTime time = f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0);
+    writeValue(QDateTime(date, time));
+}
+
+void TDBDateEdit::showCalendar()
+{
+    Field* f = m_link.field();
+    const QDate current = f && !f->isNull() ? f->asDate() : m_today();
+    m_popup->popup(mapToGlobal(QPoint(0, height())), current);
+}
+
+bool TDBDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier)) {
+            showCalendar();
+            return true;
+        }
+        if (isReturn && m_returnNext) {
+            if (m_dirty)
+                commitText();
+            focusNextPrevChild(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+#include "controls/TDBHyperLinkEdit.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+TDBHyperLinkEdit::TDBHyperLinkEdit(QWidget* parent)
+    : QLineEdit(parent), m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Text, p.color(QPalette::Link));
+    setPalette(p);
+    setCursor(Qt::PointingHandCursor);
+    connect(&m_link, &FieldLink::refresh, this, &TDBHyperLinkEdit::showField);
+    connect(this, &QLineEdit::textEdited, this, &TDBHyperLinkEdit::onTextEdited);
+}
+
+void TDBHyperLinkEdit::showField()
+{
+    const QString text = m_link.text();
+    if (text == this->text())
+        return;
+    const QSignalBlocker blocker(this);
+    setText(text);
+}
+
+void TDBHyperLinkEdit::onTextEdited(const QString& text)
+{
+    m_link.write(text);
+}
+
+QUrl TDBHyperLinkEdit::linkUrl() const
+{
+    const QString target = m_prefix + text();
+    if (target.isEmpty())
+        return {};
+    const QUrl url(target);
+    // A folder path (no scheme, or a drive letter read as one) opens as a local file.
+    if (url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(target);
+}
+
+void TDBHyperLinkEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    const QUrl url = linkUrl();
+    if (url.isEmpty())
+        return;
+    if (m_opener)
+        m_opener(url);
+    emit linkOpened(url);
+}
+
+void TDBHyperLinkEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_returnNext && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        focusNextPrevChild(true);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}

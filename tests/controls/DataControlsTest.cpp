@@ -1,0 +1,201 @@
+#include "controls/TDBCheckBox.h"
+#include "controls/TDBDateEdit.h"
+#include "controls/TDBEdit.h"
+#include "controls/TDBHyperLinkEdit.h"
+#include "controls/TDBImage.h"
+#include "controls/TDBLookupCombo.h"
+#include "controls/TDBMemo.h"
+#include "data/AbortOperation.h"
+#include "data/Field.h"
+#include "tests/controls/PhotoFixture.h"
+
+#include "controls/DateCalendarPopup.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DataControls : public PhotoFixture
+{
+protected:
+    Field* field(const char* name) { return photos.fieldByName(name); }
+    void refuseEdits()
+    {
+        photos.setBeforeEdit([this](DataSet&) {
+            ++refusals;
+            throw AbortOperation();
+        });
+    }
+    int refusals = 0;
+};
+
+TEST_F(DataControls, TypingEditsAndARefusedEditLosesTheKeystroke)
+{
+    openAll();
+    TDBEdit edit;
+    edit.setDataSource(&photoSource);
+    edit.setDataField("TITLE");
+    TDBMemo memo;
+    memo.setDataSource(&photoSource);
+    memo.setDataField("TITLE");
+    const QString title = field("TITLE")->asString();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(edit.text(), title);
+    EXPECT_EQ(memo.toPlainText(), title);
+
+    refuseEdits();
+    edit.end(false);
+    QTest::keyClicks(&edit, "x");
+    QTest::keyClick(&memo, Qt::Key_A);
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(edit.text(), title);
+    EXPECT_EQ(memo.toPlainText(), title);
+    EXPECT_EQ(photos.state(), DataSet::State::Browse);
+
+    photos.setBeforeEdit({});
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(photos.state(), DataSet::State::Edit);
+    EXPECT_EQ(field("TITLE")->asString(), title + "x");
+    EXPECT_EQ(memo.toPlainText(), title + "x"); // the other control follows the field
+
+    photos.cancel();
+    EXPECT_EQ(edit.text(), title);
+    photos.next();
+    EXPECT_EQ(edit.text(), field("TITLE")->asString());
+}
+
+TEST_F(DataControls, CheckBoxWritesOneAndZeroAndShowsNullUnchecked)
+{
+    openAll();
+    TDBCheckBox box("お気に入り");
+    box.setDataSource(&photoSource);
+    box.setDataField("OKINIIRI");
+    photos.edit();
+    field("OKINIIRI")->clear();
+    EXPECT_FALSE(box.isChecked());
+    box.click();
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(field("OKINIIRI")->value(), QVariant(1));
+    box.click();
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(field("OKINIIRI")->asInteger(), 0);
+    EXPECT_FALSE(field("OKINIIRI")->isNull());
+    field("OKINIIRI")->setValue(1);
+    EXPECT_TRUE(box.isChecked());
+    photos.cancel();
+
+    refuseEdits();
+    const bool before = box.isChecked();
+    int toggles = 0;
+    QObject::connect(&box, &TDBCheckBox::userToggled, [&] { ++toggles; });
+    box.click();
+    EXPECT_EQ(box.isChecked(), before);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(photos.state(), DataSet::State::Browse);
+}
+
+TEST_F(DataControls, LookupComboOffersTheListAndAcceptsFreeText)
+{
+    openAll();
+    TDBLookupCombo combo;
+    combo.setDataSource(&photoSource);
+    combo.setDataField("THEME");
+    combo.setListSource(&themeSource, "THEME");
+    EXPECT_EQ(combo.maxVisibleItems(), 15);
+    EXPECT_EQ(combo.listTexts().size(), themes.recordCount());
+    EXPECT_EQ(combo.listTexts().value(0), "風景");
+    EXPECT_EQ(combo.currentText(), field("THEME")->asString());
+    EXPECT_EQ(themes.recNo(), 1); // reading the list left it where it was
+
+    QStringList seen;
+    QObject::connect(&combo, &TDBLookupCombo::valueTextChanged,
+                     [&](const QString& t) { seen << t; });
+    combo.lineEdit()->clear();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, "自由");
+    QApplication::sendEvent(combo.lineEdit(), &typed);
+    EXPECT_EQ(field("THEME")->asString(), "自由");
+    EXPECT_EQ(seen.value(seen.size() - 1), "自由");
+
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    EXPECT_EQ(field("THEME")->asString(), combo.listTexts()[1]);
+
+    // The list follows a refiltered list dataset.
+    themes.setFilter("THEME", "花");
+    themes.setFiltered(true);
+    EXPECT_EQ(combo.listTexts(), QStringList{"花"});
+}
+
+TEST_F(DataControls, DateEditorEntryClearAndToday)
+{
+    photos.setSelectSql({"select TOUROKUID, SATUEIBI, HOZONBI from PHOTODIARY order by SATUEIBI"});
+    openAll();
+    TDBDateEdit when(TDBDateEdit::Kind::DateTime);
+    when.setDataSource(&photoSource);
+    when.setDataField("SATUEIBI");
+    TDBDateEdit day(TDBDateEdit::Kind::Date);
+    day.setDataSource(&photoSource);
+    day.setDataField("HOZONBI");
+    day.setToday([] { return QDate(2024, 2, 29); });
+
+    EXPECT_EQ(when.text(), field("SATUEIBI")->asDateTime().toString("yyyy/MM/dd HH:mm:ss"));
+    photos.edit();
+    when.setText("2023/5/6 7:08:09");
+    EXPECT_TRUE(when.commitText());
+    EXPECT_EQ(field("SATUEIBI")->asDateTime(), QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(when.text(), "2023/05/06 07:08:09");
+    when.setText("2023/13/40");
+    EXPECT_FALSE(when.commitText());
+    EXPECT_EQ(when.text(), "2023/05/06 07:08:09");
+    when.setDate(QDate(2020, 1, 2)); // the time of day stays
+    EXPECT_EQ(field("SATUEIBI")->asDateTime(), QDateTime(QDate(2020, 1, 2), QTime(7, 8, 9)));
+
+    day.calendarPopup()->todayButton()->click();
+    EXPECT_EQ(field("HOZONBI")->asDate(), QDate(2024, 2, 29));
+    day.calendarPopup()->clearButton()->click();
+    EXPECT_TRUE(field("HOZONBI")->isNull());
+    EXPECT_TRUE(day.text().isEmpty());
+}
+
+TEST_F(DataControls, FolderLinkOpensThroughItsOpener)
+{
+    photos.setSelectSql({"select TOUROKUID, DIRNAME from PHOTODIARY order by SATUEIBI"});
+    openAll();
+    TDBHyperLinkEdit link;
+    link.setDataSource(&photoSource);
+    link.setDataField("DIRNAME");
+    QList<QUrl> opened;
+    link.setOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_FALSE(link.text().isEmpty());
+    QTest::mouseDClick(&link, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(field("DIRNAME")->asString()));
+}
+
+TEST_F(DataControls, ImageDecodesOncePerRecord)
+{
+    openAll();
+    TDBImage image;
+    image.resize(200, 100);
+    image.setDataSource(&photoSource);
+    image.setDataField("GAZOU");
+    ASSERT_FALSE(image.picture().isNull());
+    image.picture();
+    image.repaint();
+    EXPECT_EQ(image.decodeCount(), 1);
+    const QRect r = image.pictureRect();
+    EXPECT_TRUE(r.width() == 200 || r.height() == 100); // fitted, aspect kept
+    EXPECT_TRUE(QRect(0, 0, 200, 100).contains(r));
+    photos.next();
+    image.picture();
+    EXPECT_EQ(image.decodeCount(), 2);
+}
+
+} // namespace
