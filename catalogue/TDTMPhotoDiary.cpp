@@ -1,6 +1,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
@@ -92,6 +93,7 @@ TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& d
         QStringList{QStringLiteral("SELECT GEN_ID(GEN_PHOTODIARY_ID, 1) AS TOUROKUID "),
                     QStringLiteral("FROM RDB$DATABASE")});
     defineFields();
+    m_rules = std::make_unique<PhotoDiaryRules>(*this);
 }
 
 TDTMPhotoDiary::~TDTMPhotoDiary() = default;

@@ -8,8 +8,10 @@
 #include "data/Transaction.h"
 
 #include <QObject>
+#include <memory>
 
 class AbstractSettingsStore;
+class PhotoDiaryRules;
 
 // The catalogue data module of Luxnote: the connection, the one transaction
 // every statement shares, the photo dataset, the three lists and two single
@@ -54,6 +56,8 @@ public:
     QString DocumentsFolder;
 
     AbstractSettingsStore& settings() const { return m_settings; }
+    // The record rules on the photo dataset, in force from construction on.
+    PhotoDiaryRules& rules() const { return *m_rules; }
 
 private:
     void defineFields();
@@ -62,4 +66,6 @@ private:
 
     AbstractSettingsStore& m_settings;
     QString m_documentsRoot;
+    // Last, so it goes first and takes its handlers off the datasets.
+    std::unique_ptr<PhotoDiaryRules> m_rules;
 };

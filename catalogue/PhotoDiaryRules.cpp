@@ -1,0 +1,117 @@
+#include "catalogue/PhotoDiaryRules.h"
+
+#include "catalogue/PhotoDiaryView.h"
+#include "catalogue/TDTMPhotoDiary.h"
+#include "data/AbortOperation.h"
+#include "data/DatabaseError.h"
+#include "data/SqlStatement.h"
+#include "ui/Prompter.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kRegistrant = QStringLiteral("REGISTRANT");
+
+// The first column of the statement's first row; the statement is closed
+// afterwards whatever happens.
+QVariant firstValue(SqlStatement& statement, const QString& column)
+{
+    const auto closer = qScopeGuard([&statement] { statement.close(); });
+    statement.execute();
+    if (!statement.next())
+        throw DatabaseError(QStringLiteral("%1 が読めませんでした。").arg(column));
+    return statement.field(column);
+}
+
+} // namespace
+
+PhotoDiaryRules::PhotoDiaryRules(TDTMPhotoDiary& dataModule) : m_dm(dataModule)
+{
+    DataSet& photos = m_dm.IBDataSetPhotoDiary;
+    photos.setOnNewRecord([this](DataSet& ds) { IBDataSetPhotoDiaryNewRecord(ds); });
+    photos.setBeforeEdit([this](DataSet& ds) { IBDataSetPhotoDiaryBeforeEdit(ds); });
+    photos.setBeforeDelete([this](DataSet& ds) { IBDataSetPhotoDiaryBeforeDelete(ds); });
+    photos.setAfterScroll([this](DataSet& ds) { IBDataSetPhotoDiaryAfterScroll(ds); });
+    connect(&m_dm.DsrPhotoLibrary, &DataSource::stateChanged, this,
+            &PhotoDiaryRules::DsrPhotoLibraryStateChange);
+}
+
+PhotoDiaryRules::~PhotoDiaryRules()
+{
+    DataSet& photos = m_dm.IBDataSetPhotoDiary;
+    photos.setOnNewRecord({});
+    photos.setBeforeEdit({});
+    photos.setBeforeDelete({});
+    photos.setAfterScroll({});
+}
+
+void PhotoDiaryRules::IBDataSetPhotoDiaryNewRecord(DataSet& dataSet)
+{
+    dataSet.fieldByName(kRegistrant)->setAsString(m_dm.CurrentUserName);
+    // The generator value is used up even if the record is cancelled later.
+    const QVariant id = firstValue(m_dm.IBSQLGetID, QStringLiteral("TOUROKUID"));
+    dataSet.fieldByName(QStringLiteral("TOUROKUID"))->setAsInteger(id.toInt());
+}
+
+bool PhotoDiaryRules::mayChange(const QString& registrant) const
+{
+    return registrant == m_dm.CurrentUserName || m_dm.CurrentUserName == administrator();
+}
+
+void PhotoDiaryRules::checkOwner(DataSet& dataSet, const QString& refusal)
+{
+    if (mayChange(dataSet.fieldByName(kRegistrant)->asString()))
+        return;
+    Prompter::instance().warning(refusal);
+    throw AbortOperation();
+}
+
+void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeEdit(DataSet& dataSet)
+{
+    checkOwner(dataSet, editRefusal());
+}
+
+void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeDelete(DataSet& dataSet)
+{
+    checkOwner(dataSet, deleteRefusal());
+}
+
+int PhotoDiaryRules::tableRecordCount()
+{
+    SqlStatement& count = m_dm.IBSQLGetRecNum;
+    count.setSql(QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
+    return firstValue(count, QStringLiteral("COUNT")).toInt();
+}
+
+void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
+{
+    if (!m_view)
+        return;
+    // Counted first, so that a failure leaves every caption as it was. The
+    // count is of the whole table, whatever selection the dataset shows.
+    const int total = tableRecordCount();
+    m_view->setRecordCounter(QStringLiteral("%1 / %2").arg(dataSet.recNo()).arg(total));
+    m_view->setContestPanelVisible(
+        dataSet.fieldByName(QStringLiteral("OUBOSAKUHINKA"))->asInteger() == 1);
+    m_view->setRegistrant(QStringLiteral("登録者：") +
+                          dataSet.fieldByName(kRegistrant)->asString());
+}
+
+void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
+{
+    if (!m_view)
+        return;
+    switch (state) {
+    case DataSet::State::Inactive:
+        m_view->setCommandsEnabled(false, false, false, false, false);
+        break;
+    case DataSet::State::Browse:
+        m_view->setCommandsEnabled(true, true, false, false, true);
+        break;
+    case DataSet::State::Edit:
+    case DataSet::State::Insert:
+        m_view->setCommandsEnabled(true, true, true, true, true);
+        break;
+    }
+}
