@@ -24,7 +24,7 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& docu
     LuxnoteProgram program;
     program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, documentsRoot);
     program.dataModule->DataModuleCreate();
-    program.mainWindow = std::make_unique<TFormPhotoDiary>();
+    program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
     splash.reset();
     return program;
 }

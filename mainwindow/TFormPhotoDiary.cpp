@@ -1,10 +1,244 @@
 #include "mainwindow/TFormPhotoDiary.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/PhotoDiaryRules.h"
+#include "catalogue/SettingsKeys.h"
+#include "catalogue/SettingsSession.h"
+#include "catalogue/TDTMPhotoDiary.h"
+#include "controls/BandedGrid.h"
+#include "controls/TDBCheckBox.h"
+#include "controls/TDBImage.h"
+#include "controls/TDBLookupCombo.h"
+#include "ui/Prompter.h"
 
-TFormPhotoDiary::TFormPhotoDiary(QWidget* parent) : QMainWindow(parent)
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
+    : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this)
 {
+    QFont font(QStringLiteral("Meiryo UI"));
+    font.setFamilies({QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(13);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(5, 5, 5, 5);
+    auto* toolbar = new QWidget(central);
+    buildToolbar(toolbar);
+    column->addWidget(toolbar);
+    cxPageControl = new QTabWidget(central);
+    cxTabSheetCard = buildCardPage();
+    cxTabSheetList = buildListPage();
+    cxPageControl->addTab(cxTabSheetCard, QStringLiteral("カード形式"));
+    cxPageControl->addTab(cxTabSheetList, QStringLiteral("一覧表"));
+    column->addWidget(cxPageControl, 1);
+    column->addWidget(buildBottomPanel());
+    setCentralWidget(central);
+
+    setMinimumSize(1024, 728);
+    resize(1006, 687);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setAcceptDrops(true);
+
+    connectHandlers();
+    FormCreate();
+    m_dm.rules().setView(this);
+}
+
+TFormPhotoDiary::~TFormPhotoDiary()
+{
+    m_dm.rules().setView(nullptr);
+}
+
+void TFormPhotoDiary::FormCreate()
+{
+    {
+        auto session = m_dm.settings().open();
+        DestWidth = session->readInteger(SettingsKeys::destWidth());
+    }
+    cxPageControl->setCurrentWidget(cxTabSheetCard);
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     setWindowTitle(QStringLiteral("ルクスノート - ") + exeName);
+}
+
+void TFormPhotoDiary::setRecordCounter(const QString& caption)
+{
+    LabelRecNo->setText(caption);
+}
+
+void TFormPhotoDiary::setRegistrant(const QString& caption)
+{
+    LabelRegistrant->setText(caption);
+}
+
+void TFormPhotoDiary::setContestPanelVisible(bool visible)
+{
+    PanelOubosaki->setVisible(visible);
+}
+
+void TFormPhotoDiary::setCommandsEnabled(bool append, bool remove, bool post, bool cancel,
+                                         bool refresh)
+{
+    SpBtnAppend->setEnabled(append);
+    SpBtnDelete->setEnabled(remove);
+    SpBtnPost->setEnabled(post);
+    SpBtnCancel->setEnabled(cancel);
+    SpBtnDBRefresh->setEnabled(refresh);
+}
+
+int TFormPhotoDiary::contestPanelHeight() const
+{
+    return m_contestHeight;
+}
+
+void TFormPhotoDiary::setContestPanelHeight(int height)
+{
+    m_contestHeight = height;
+    PanelOubosaki->setMaximumHeight(height > 0 ? QWIDGETSIZE_MAX : 0);
+}
+
+void TFormPhotoDiary::connectHandlers()
+{
+    connect(SpBtnAppend, &QToolButton::clicked, this, [this] { m_commands.append(); });
+    connect(SpBtnDelete, &QToolButton::clicked, this, [this] {
+        m_commands.remove();
+        // The grid cannot tell a deletion from a move.
+        cxGridDBTPhoto->reloadRows();
+    });
+    connect(SpBtnPost, &QToolButton::clicked, this, [this] { m_commands.post(); });
+    connect(SpBtnCancel, &QToolButton::clicked, this, [this] { m_commands.cancel(); });
+    connect(SpBtnDBRefresh, &QToolButton::clicked, this, [this] { m_commands.refresh(); });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cxDBLookupComboTheme, &TDBLookupCombo::valueTextChanged, this,
+            &TFormPhotoDiary::cxDBLookupComboThemePropertiesChange);
+    connect(LookupComboEditTheme, &QComboBox::currentTextChanged, this,
+            &TFormPhotoDiary::LookupComboEditThemePropertiesChange);
+    connect(cxDBCheckBoxOubosakuhin, &TDBCheckBox::userToggled, this,
+            &TFormPhotoDiary::cxDBCheckBoxOubosakuhinClick);
+    connect(cxGridDBTPhoto, &BandedGrid::cellClicked, this,
+            &TFormPhotoDiary::cxGridDBTPhotoCellClick);
+    connect(&m_dm.IBTableTheme, &DataSet::recordChanged, this, [this] {
+        // The selection panel's theme box offers the theme list.
+        const QString current = LookupComboEditTheme->currentText();
+        QStringList themes;
+        if (m_dm.IBTableTheme.isActive())
+            themes = cxDBLookupComboTheme->listTexts();
+        LookupComboEditTheme->blockSignals(true);
+        LookupComboEditTheme->clear();
+        LookupComboEditTheme->addItems(themes);
+        LookupComboEditTheme->setEditText(current);
+        LookupComboEditTheme->blockSignals(false);
+    });
+    reloadSelectionKeywords();
+}
+
+void TFormPhotoDiary::cxDBLookupComboThemePropertiesChange(const QString& theme)
+{
+    Table& keywords = m_dm.IBTableKeyword;
+    keywords.setFilter(QStringLiteral("THEME"), theme);
+    keywords.setFiltered(true);
+    cxDBLookupComboKeyword->reloadList();
+}
+
+void TFormPhotoDiary::LookupComboEditThemePropertiesChange(const QString& theme)
+{
+    Table& keywords = m_dm.IBTableKeyword4SetteiSentaku;
+    keywords.setFilter(QStringLiteral("THEME"), theme);
+    keywords.setFiltered(true);
+    reloadSelectionKeywords();
+}
+
+void TFormPhotoDiary::reloadSelectionKeywords()
+{
+    Table& keywords = m_dm.IBTableKeyword4SetteiSentaku;
+    QStringList texts;
+    if (keywords.isActive()) {
+        keywords.disableControls();
+        for (keywords.first(); !keywords.eof(); keywords.next())
+            texts << keywords.fieldByName(QStringLiteral("KEYWORD"))->asString();
+        keywords.enableControls();
+    }
+    const QString current = LookupComboEditKeyword->currentText();
+    LookupComboEditKeyword->clear();
+    LookupComboEditKeyword->addItems(texts);
+    LookupComboEditKeyword->setEditText(current);
+}
+
+void TFormPhotoDiary::cxDBCheckBoxOubosakuhinClick(bool checked)
+{
+    PanelOubosaki->setVisible(checked);
+}
+
+void TFormPhotoDiary::cxGridDBTPhotoCellClick(int record, const QString& caption)
+{
+    Q_UNUSED(record)
+    if (caption == QStringLiteral("画像"))
+        cxPageControl->setCurrentWidget(cxTabSheetCard);
+}
+
+void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QStringList& files)
+{
+    if (files.size() != 1) {
+        Prompter::instance().warning(QStringLiteral("ドロップするファイルは１個にしてください。"));
+        return;
+    }
+    SrcImageFilename = files.constFirst();
+    if (QLatin1Char('.') + QFileInfo(SrcImageFilename).suffix().toUpper() !=
+        QLatin1String(".JPG")) {
+        Prompter::instance().warning(QStringLiteral("JPGファイルではありません。"));
+        return;
+    }
+    // The import itself joins here.
+}
+
+bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)
+{
+    // The card and the list page are the two drop targets.
+    if (watched == cxTabSheetCard || watched == cxTabSheetList) {
+        if (event->type() == QEvent::DragEnter) {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QStringList files;
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    files << url.toLocalFile();
+            drop->acceptProposedAction();
+            LMDFMDropImagePhotoFMDragDrop(files);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormPhotoDiary::closeEvent(QCloseEvent* event)
+{
+    if (!m_commands.closeQuery()) {
+        event->ignore();
+        return;
+    }
+    m_commands.close();
+    event->accept();
 }

@@ -1,12 +1,164 @@
 #pragma once
 
-#include <QMainWindow>
+#include "catalogue/PhotoDiaryView.h"
+#include "mainwindow/RecordCommands.h"
+#include "mainwindow/RecordCommandsView.h"
 
-// The catalogue's main window.
-class TFormPhotoDiary : public QMainWindow
+#include <QMainWindow>
+#include <QStringList>
+
+class BandedGrid;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TCaptionDBNavi;
+class TDBCheckBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBHyperLinkEdit;
+class TDBImage;
+class TDBLookupCombo;
+class TDBMemo;
+class TDBReturnEdit;
+class TDTMPhotoDiary;
+class TReturnEdit;
+class QComboBox;
+class QDateEdit;
+
+// The catalogue's main window: the toolbar of record commands, the card and
+// the banded list of the photo records, and the selection panel.
+class TFormPhotoDiary : public QMainWindow, public PhotoDiaryView, public RecordCommandsView
 {
     Q_OBJECT
 
 public:
-    explicit TFormPhotoDiary(QWidget* parent = nullptr);
+    explicit TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent = nullptr);
+    ~TFormPhotoDiary() override;
+
+    TDTMPhotoDiary& dataModule() const { return m_dm; }
+    RecordCommands& commands() { return m_commands; }
+    int DestWidth = 1024;
+    QString SrcImageFilename;
+
+    // PhotoDiaryView
+    void setRecordCounter(const QString& caption) override;
+    void setRegistrant(const QString& caption) override;
+    void setContestPanelVisible(bool visible) override;
+    void setCommandsEnabled(bool append, bool remove, bool post, bool cancel,
+                            bool refresh) override;
+    // RecordCommandsView
+    int contestPanelHeight() const override;
+    void setContestPanelHeight(int height) override;
+
+    // Drop target of the card and the list: checks the count and the kind.
+    void LMDFMDropImagePhotoFMDragDrop(const QStringList& files);
+
+    // Toolbar
+    TCaptionDBNavi* DBNaviPhotoDiary = nullptr;
+    QToolButton* SpBtnAppend = nullptr;
+    QToolButton* SpBtnDelete = nullptr;
+    QToolButton* SpBtnPost = nullptr;
+    QToolButton* SpBtnCancel = nullptr;
+    QToolButton* SpBtnDBRefresh = nullptr;
+    QPushButton* BitBtnFreeInsatu = nullptr;
+    QPushButton* BitBtnFreeDesign = nullptr;
+    QPushButton* BitBtnSettei = nullptr;
+    QToolButton* SButtonVersion = nullptr;
+    QToolButton* SBHelp = nullptr;
+
+    QTabWidget* cxPageControl = nullptr;
+    QWidget* cxTabSheetCard = nullptr;
+    QWidget* cxTabSheetList = nullptr;
+
+    // Card page
+    TDBImage* cxDBImagePhoto = nullptr;
+    QToolButton* SpBtnRotateLeft = nullptr;
+    QToolButton* SpBtnRotateRight = nullptr;
+    TCaptionDBNavi* CaptionDBNavi1 = nullptr;
+    QLabel* LabelRecNo = nullptr;
+    QLabel* LabelRegistrant = nullptr;
+    TDBCheckBox* cxDBCheckBoxOkiniiri = nullptr;
+    TDBCheckBox* cxDBCheckBoxJuuyou = nullptr;
+    TDBCheckBox* cxDBCheckBoxOubosakuhin = nullptr;
+    TDBLookupCombo* cxDBLookupComboTheme = nullptr;
+    TDBLookupCombo* cxDBLookupComboKeyword = nullptr;
+    TDBReturnEdit* DBEdit4 = nullptr;
+    TDBDateEdit* cxDBDateEdit1 = nullptr;
+    TDBLookupCombo* cxDBLookupComboSatueisha = nullptr;
+    TDBReturnEdit* DBEdit6 = nullptr;
+    TDBReturnEdit* DBEdit1 = nullptr;
+    TDBReturnEdit* DBEdit7 = nullptr;
+    TDBHyperLinkEdit* cxDBHyperLinkEditDir = nullptr;
+    TDBReturnEdit* DBEditFilename = nullptr;
+    QPushButton* BitBtnExifInfo = nullptr;
+    QPushButton* BitBtnOpenPhotoFile = nullptr;
+    QPushButton* BtnLoadImageFile = nullptr;
+    TDBMemo* DBMemo1 = nullptr;
+    QWidget* PanelOubosaki = nullptr;
+    TDBReturnEdit* DBEdit5 = nullptr;
+    TDBReturnEdit* DBEdit8 = nullptr;
+    TDBReturnEdit* DBEdit9 = nullptr;
+    TDBDateEdit* cxDBDateEdit2 = nullptr;
+    TDBDateEdit* cxDBDateEdit3 = nullptr;
+    TDBMemo* DBMemo2 = nullptr;
+
+    // List page
+    BandedGrid* cxGridDBTPhoto = nullptr;
+
+    // Bottom panel: the selection panel and the close button
+    QRadioButton* RadioAllData = nullptr;
+    QRadioButton* RadioSitei = nullptr;
+    QLabel* LabelDataCount = nullptr;
+    QWidget* PanelBottomRight = nullptr;
+    QCheckBox* cxCheckBoxOkiniiri = nullptr;
+    QCheckBox* cxCheckBoxJuuyou = nullptr;
+    QCheckBox* cxCheckBoxOubosakuhin = nullptr;
+    QCheckBox* cxCheckBoxTheme = nullptr;
+    QComboBox* LookupComboEditTheme = nullptr;
+    QCheckBox* cxCheckBoxTitle = nullptr;
+    TReturnEdit* EditTitle = nullptr;
+    QCheckBox* cxCheckBoxYousi = nullptr;
+    TReturnEdit* EditYousi = nullptr;
+    QCheckBox* cxCheckBoxSatueiti = nullptr;
+    TReturnEdit* EditSatueiti = nullptr;
+    QCheckBox* cxCheckBoxSatueibi = nullptr;
+    QDateEdit* cxDateEditSatueibiFrom = nullptr;
+    QDateEdit* cxDateEditSatueibiTo = nullptr;
+    QCheckBox* cxCheckBoxOubosaki = nullptr;
+    TReturnEdit* EditOubosaki = nullptr;
+    QCheckBox* cxCheckBoxOuboTheme = nullptr;
+    TReturnEdit* EditOuboTheme = nullptr;
+    QCheckBox* cxCheckBoxOuboTitle = nullptr;
+    TReturnEdit* EditOuboTitle = nullptr;
+    QPushButton* cxButtonSelectData = nullptr;
+    QCheckBox* cxCheckBoxKeyword = nullptr;
+    QComboBox* LookupComboEditKeyword = nullptr;
+    QPushButton* BitBtnClose = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar(QWidget* parent);
+    QWidget* buildCardPage();
+    QWidget* buildContestPanel();
+    QWidget* buildListPage();
+    QWidget* buildBottomPanel();
+    void connectHandlers();
+    void FormCreate();
+
+    void cxDBLookupComboThemePropertiesChange(const QString& theme);
+    void LookupComboEditThemePropertiesChange(const QString& theme);
+    void cxDBCheckBoxOubosakuhinClick(bool checked);
+    void cxGridDBTPhotoCellClick(int record, const QString& caption);
+    void reloadSelectionKeywords();
+
+    TDTMPhotoDiary& m_dm;
+    RecordCommands m_commands;
+    int m_contestHeight = 0;
 };

@@ -1,19 +1,186 @@
+#include "catalogue/TDTMPhotoDiary.h"
+#include "controls/BandedGrid.h"
+#include "controls/TDBCheckBox.h"
+#include "controls/TDBLookupCombo.h"
+#include "controls/TDBReturnEdit.h"
 #include "mainwindow/TFormPhotoDiary.h"
+#include "tests/catalogue/PhotoDiarySession.h"
+#include "ui/ScopedPrompter.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MainWindow, StartsWithTheCaptionAndTheExecutableName)
+class MainWindowTest : public testing::Test
 {
-    TFormPhotoDiary window;
+protected:
+    TempCatalogue catalogue{true};
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+
+    std::unique_ptr<PhotoDiarySession> login(const QString& user)
+    {
+        return std::make_unique<PhotoDiarySession>(prompter, catalogue, user);
+    }
+    void expectFinished()
+    {
+        EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    }
+};
+
+TEST_F(MainWindowTest, CaptionCounterAndRegistrantFollowTheCurrentRecord)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ルクスノート - ") + exe);
+    EXPECT_EQ(window.cxPageControl->currentWidget(), window.cxTabSheetCard);
+    EXPECT_EQ(window.DestWidth, 1024);
+    EXPECT_GE(window.minimumWidth(), 1024);
+
+    session->photos().first();
+    EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("1 / 20"));
+    EXPECT_EQ(window.LabelRegistrant->text(), QStringLiteral("登録者：SYSDBA"));
+    EXPECT_EQ(window.DBEdit4->text(), QStringLiteral("初日の富士"));
+    expectFinished();
+}
+
+TEST_F(MainWindowTest, ToolbarFollowsTheDatasetState)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
+    struct Row
+    {
+        bool append, remove, post, cancel, refresh;
+    };
+    auto state = [&window] {
+        return Row{window.SpBtnAppend->isEnabled(), window.SpBtnDelete->isEnabled(),
+                   window.SpBtnPost->isEnabled(), window.SpBtnCancel->isEnabled(),
+                   window.SpBtnDBRefresh->isEnabled()};
+    };
+    auto same = [](Row a, Row b) {
+        return a.append == b.append && a.remove == b.remove && a.post == b.post &&
+               a.cancel == b.cancel && a.refresh == b.refresh;
+    };
+    EXPECT_TRUE(same(state(), {true, true, false, false, true}));
+    window.SpBtnAppend->click();
+    EXPECT_TRUE(same(state(), {true, true, true, true, true}));
+    window.SpBtnCancel->click();
+    EXPECT_TRUE(same(state(), {true, true, false, false, true}));
+    expectFinished();
+}
+
+TEST_F(MainWindowTest, AnotherUsersRecordRefusesTypingAndKeepsTheTitle)
+{
+    auto session = login(QStringLiteral("sato"));
+    TFormPhotoDiary window(*session->dm);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString before = window.DBEdit4->text();
+    prompter.answerOk();
+
+    window.DBEdit4->setFocus();
+    QTest::keyClick(window.DBEdit4, Qt::Key_X);
+
+    EXPECT_EQ(window.DBEdit4->text(), before);
+    EXPECT_EQ(session->photos().state(), DataSet::State::Browse);
+    ASSERT_FALSE(prompter.calls().empty());
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("登録者とSYSDBA以外は修正できません。"));
+    expectFinished();
+}
+
+TEST_F(MainWindowTest, ThemeNarrowsTheCardKeywordsAndTheContestBoxShowsItsPanel)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    session->photos().locate(QStringLiteral("TITLE"), QStringLiteral("丹頂の朝"));
+    EXPECT_EQ(
+        window.cxDBLookupComboKeyword->listTexts(),
+        (QStringList{QStringLiteral("カワセミ"), QStringLiteral("白鳥"), QStringLiteral("鶴")}));
+    EXPECT_FALSE(window.PanelOubosaki->isVisible());
+
+    window.cxDBCheckBoxOubosakuhin->click();
+    EXPECT_TRUE(window.PanelOubosaki->isVisible());
+    window.cxDBCheckBoxOubosakuhin->click();
+    EXPECT_FALSE(window.PanelOubosaki->isVisible());
+    window.SpBtnCancel->click();
+
+    // The selection panel's keywords follow its own theme box.
+    window.LookupComboEditTheme->setEditText(QStringLiteral("祭り"));
+    EXPECT_EQ(window.LookupComboEditKeyword->count(), 3);
+    window.LookupComboEditTheme->setEditText(QStringLiteral("未知のテーマ"));
+    EXPECT_EQ(window.LookupComboEditKeyword->count(), 0);
+    expectFinished();
+}
+
+TEST_F(MainWindowTest, ListShowsMarksAndAPictureClickOpensTheCard)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
+    window.resize(1024, 728);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.cxPageControl->setCurrentWidget(window.cxTabSheetList);
+    session->photos().first();
+    BandedGrid* grid = window.cxGridDBTPhoto;
+
+    // The first record (初日の富士) is a favourite and not important.
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("❤"));
+    EXPECT_EQ(grid->cellText(0, 2), QString());
+
+    // The title cell keeps the list; the picture cell switches to the card on that record.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 9).center());
+    EXPECT_EQ(window.cxPageControl->currentWidget(), window.cxTabSheetList);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(2, 0).center());
+    EXPECT_EQ(window.cxPageControl->currentWidget(), window.cxTabSheetCard);
+    EXPECT_EQ(session->photos().recNo(), 3);
+    expectFinished();
+}
+
+TEST_F(MainWindowTest, DropTakesOneJpgFileOnly)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
+    struct Case
+    {
+        QStringList files;
+        QString warning;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg")},
+         QStringLiteral("ドロップするファイルは１個にしてください。")},
+        {{QStringLiteral("/a.jpeg")}, QStringLiteral("JPGファイルではありません。")},
+        {{QStringLiteral("/a.png")}, QStringLiteral("JPGファイルではありません。")},
+        {{QStringLiteral("/a.JpG")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        const size_t before = prompter.calls().size();
+        if (!c.warning.isEmpty())
+            prompter.answerOk();
+        window.LMDFMDropImagePhotoFMDragDrop(c.files);
+        if (c.warning.isEmpty()) {
+            EXPECT_EQ(prompter.calls().size(), before);
+            EXPECT_EQ(window.SrcImageFilename, c.files.constFirst());
+        } else {
+            ASSERT_EQ(prompter.calls().size(), before + 1);
+            EXPECT_EQ(prompter.calls().back().text, c.warning);
+        }
+    }
+    expectFinished();
 }
 
 } // namespace

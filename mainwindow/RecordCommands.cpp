@@ -1,0 +1,209 @@
+#include "mainwindow/RecordCommands.h"
+
+#include "catalogue/TDTMPhotoDiary.h"
+#include "data/AbortOperation.h"
+#include "data/DatabaseError.h"
+#include "mainwindow/RecordCommandsView.h"
+#include "ui/Prompter.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kShootingDate = QStringLiteral("SATUEIBI");
+const QString kId = QStringLiteral("TOUROKUID");
+
+bool isPending(const DataSet& dataSet)
+{
+    return dataSet.state() == DataSet::State::Edit || dataSet.state() == DataSet::State::Insert;
+}
+
+bool isEmptyValue(const Field& field)
+{
+    return field.isNull() ||
+           (field.dataType() == FieldInfo::Type::Text && field.asString().isEmpty());
+}
+
+void postPending(DataSet& dataSet)
+{
+    if (isPending(dataSet))
+        dataSet.post();
+}
+
+QString messageOf(const std::exception& error)
+{
+    if (const auto* db = dynamic_cast<const DatabaseError*>(&error))
+        return db->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+RecordCommands::RecordCommands(TDTMPhotoDiary& dataModule, RecordCommandsView* view)
+    : m_dm(dataModule), m_view(view)
+{
+}
+
+QString RecordCommands::closeRefusal()
+{
+    return QStringLiteral("撮影日が入力されていません。\r\n撮影日を入力するか\r\n登録を取り消す"
+                          "ときは [取消] ボタンをクリックしてください。");
+}
+
+QString RecordCommands::missingValue(const Field& field)
+{
+    return field.displayLabel() + QStringLiteral("が入力されていません。");
+}
+
+DataSet& RecordCommands::photos() const
+{
+    return m_dm.IBDataSetPhotoDiary;
+}
+
+bool RecordCommands::warnMissingRequired()
+{
+    DataSet& ds = photos();
+    if (!isPending(ds))
+        return false;
+    for (const Field* field : ds.fields()) {
+        if (field->required() && isEmptyValue(*field)) {
+            Prompter::instance().warning(missingValue(*field));
+            return true;
+        }
+    }
+    return false;
+}
+
+void RecordCommands::append()
+{
+    if (photos().isActive())
+        photos().append();
+}
+
+void RecordCommands::commitRetainingAround(const std::function<void()>& operation)
+{
+    Transaction& transaction = m_dm.IBTranPhotoDiary;
+    try {
+        transaction.ensureStarted();
+        operation();
+        transaction.commitRetaining();
+    } catch (const AbortOperation&) {
+        // The ownership rule refused before anything was written and has
+        // said so; rolling back would only undo the user's earlier work.
+    } catch (const std::exception& e) {
+        failed(e);
+    }
+}
+
+void RecordCommands::failed(const std::exception& error)
+{
+    // Reached the database: what the transaction did since its last commit
+    // is in doubt, so it goes, the user is told, and the photos are read
+    // again to show what the catalogue really holds.
+    if (m_dm.IBTranPhotoDiary.inTransaction())
+        m_dm.IBTranPhotoDiary.rollbackRetaining();
+    Prompter::instance().error(messageOf(error));
+    reread();
+}
+
+void RecordCommands::reread()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive())
+        return;
+    const QVariant id = ds.fieldByName(kId)->value();
+    ds.close();
+    ds.open();
+    if (!id.isNull())
+        ds.locate(kId, id);
+}
+
+void RecordCommands::post()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive() || warnMissingRequired())
+        return;
+    commitRetainingAround([&ds] { ds.post(); });
+}
+
+void RecordCommands::cancel()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive())
+        return;
+    commitRetainingAround([&ds] { ds.cancel(); });
+}
+
+void RecordCommands::remove()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive() || ds.isEmpty())
+        return;
+    if (!Prompter::instance().askYesNo(MessageKind::Information, deleteQuestion()))
+        return;
+    commitRetainingAround([&ds] { ds.deleteRecord(); });
+}
+
+void RecordCommands::reopenLists()
+{
+    // The keyword lists keep their filter and its switch while closed.
+    m_dm.IBTableSatueisha.open();
+    m_dm.IBTableTheme.open();
+    m_dm.IBTableKeyword.open();
+    m_dm.IBTableKeyword4SetteiSentaku.open();
+}
+
+void RecordCommands::refresh()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive() || warnMissingRequired())
+        return;
+
+    const int height = m_view ? m_view->contestPanelHeight() : 0;
+    if (m_view)
+        m_view->setContestPanelHeight(0);
+    const auto restoreHeight = qScopeGuard([this, height] {
+        if (m_view)
+            m_view->setContestPanelHeight(height);
+    });
+
+    // An empty shooting date reads as date-time 0.
+    const Field* shot = ds.fieldByName(kShootingDate);
+    const QDateTime remembered =
+        shot->isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : shot->asDateTime();
+
+    // Ending the transaction closes every dataset bound to it, lists included.
+    Transaction& transaction = m_dm.IBTranPhotoDiary;
+    transaction.ensureStarted();
+    try {
+        postPending(ds);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        if (transaction.inTransaction())
+            transaction.rollback();
+        // The rollback undid work the user had posted: say why.
+        Prompter::instance().error(messageOf(e));
+    }
+
+    ds.close();
+    ds.open();
+    reopenLists();
+    ds.locate(kShootingDate, remembered); // stays on the first record when none matches
+}
+
+bool RecordCommands::closeQuery()
+{
+    DataSet& ds = photos();
+    if (ds.isActive() && !ds.isEmpty() && ds.fieldByName(kShootingDate)->isNull()) {
+        Prompter::instance().warning(closeRefusal());
+        return false;
+    }
+    return true;
+}
+
+void RecordCommands::close()
+{
+    postPending(photos());
+    postPending(m_dm.IBTableSatueisha);
+    postPending(m_dm.IBTableTheme);
+}
