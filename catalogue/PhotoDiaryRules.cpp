@@ -75,13 +75,21 @@ void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeEdit(DataSet& dataSet)
 void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeDelete(DataSet& dataSet)
 {
     checkOwner(dataSet, deleteRefusal());
+    forgetCount();
 }
 
 int PhotoDiaryRules::tableRecordCount()
 {
+    // Our own changes go through a state change or a delete, which forget the
+    // count; other users' changes show within the reuse period.
+    constexpr qint64 reuseMs = 500;
+    if (m_count >= 0 && m_countAge.isValid() && m_countAge.elapsed() < reuseMs)
+        return m_count;
     SqlStatement& count = m_dm.IBSQLGetRecNum;
     count.setSql(QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
-    return firstValue(count, QStringLiteral("COUNT")).toInt();
+    m_count = firstValue(count, QStringLiteral("COUNT")).toInt();
+    m_countAge.start();
+    return m_count;
 }
 
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
@@ -100,6 +108,7 @@ void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 
 void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
 {
+    forgetCount();
     if (!m_view)
         return;
     switch (state) {

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class PhotoDiaryView;
@@ -45,7 +46,12 @@ public:
 private:
     void checkOwner(DataSet& dataSet, const QString& refusal);
     int tableRecordCount();
+    void forgetCount() { m_count = -1; }
 
     TDTMPhotoDiary& m_dm;
     PhotoDiaryView* m_view = nullptr;
+    // The table's count, reused for a moment while the user moves quickly
+    // through the records: counting 50,000 rows takes longer than a frame.
+    int m_count = -1;
+    QElapsedTimer m_countAge;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "catalogue/PhotoReportData.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/SqlStatement.h"
 #include "data/Table.h"
 #include "data/Transaction.h"
+#include "report/Report.h"
+#include "ui/PromptTypes.h"
 
 #include <QObject>
 #include <memory>
@@ -49,6 +52,18 @@ public:
     DataSource DsrKeywordSetteiSentaku;
     SqlStatement IBSQLGetRecNum;
     SqlStatement IBSQLGetID;
+
+    // The printing objects: the report (the built-in list until a template
+    // is loaded), the photo dataset as reports see it, and the template
+    // file dialog. A typed name need not exist.
+    Report frxRepFreeInsatu;
+    PhotoReportData frxDBDsPhotoLibrary{IBDataSetPhotoDiary};
+    FileDialogOptions OpenDialogFr3{
+        .title = QStringLiteral("fr3ファイルを開く"),
+        .filters = {{QStringLiteral("fr3ファイル"), QStringLiteral("*.fr3")},
+                    {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")}},
+        .defaultExtension = QStringLiteral("fr3"),
+        .mustExist = false};
 
     // The connection's user name in upper case; empty until a connection succeeds.
     QString CurrentUserName;

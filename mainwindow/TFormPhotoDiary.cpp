@@ -26,7 +26,8 @@
 #include <QVBoxLayout>
 
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
-    : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this)
+    : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
+      m_reportCommands(dataModule, this)
 {
     QFont font(QStringLiteral("Meiryo UI"));
     font.setFamilies({QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP")});
@@ -126,6 +127,10 @@ void TFormPhotoDiary::connectHandlers()
     connect(SpBtnPost, &QToolButton::clicked, this, [this] { m_commands.post(); });
     connect(SpBtnCancel, &QToolButton::clicked, this, [this] { m_commands.cancel(); });
     connect(SpBtnDBRefresh, &QToolButton::clicked, this, [this] { m_commands.refresh(); });
+    connect(BitBtnFreeInsatu, &QPushButton::clicked, this,
+            [this] { m_reportCommands.BitBtnFreeInsatuClick(); });
+    connect(BitBtnFreeDesign, &QPushButton::clicked, this,
+            [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cxDBLookupComboTheme, &TDBLookupCombo::valueTextChanged, this,
             &TFormPhotoDiary::cxDBLookupComboThemePropertiesChange);

@@ -3,6 +3,7 @@
 #include "catalogue/PhotoDiaryView.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/RecordCommandsView.h"
+#include "mainwindow/ReportCommands.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -160,5 +161,6 @@ private:
 
     TDTMPhotoDiary& m_dm;
     RecordCommands m_commands;
+    ReportCommands m_reportCommands;
     int m_contestHeight = 0;
 };

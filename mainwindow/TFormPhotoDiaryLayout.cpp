@@ -83,7 +83,7 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
     SButtonVersion->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     SButtonVersion->setAutoRaise(true);
     SBHelp = new QToolButton(parent);
-    SBHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    SBHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     SBHelp->setAutoRaise(true);
     row->addWidget(BitBtnSettei);
     row->addWidget(SButtonVersion);

@@ -117,7 +117,7 @@ void PageRenderer::paintPicture(QPainter& painter, const PreparedItem& item)
     const QSizeF natural = FPictures.naturalSize(item.picture, bytes);
     if (!natural.isValid())
         return;
-    const QRectF target = PictureCache::fitRect(item.rect, natural, item.fit);
+    const QRectF target = ReportPictureCache::fitRect(item.rect, natural, item.fit);
     const QImage image = FPictures.image(item.picture, bytes, target.size());
     if (!image.isNull())
         painter.drawImage(ref(target), image);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/PictureCache.h"
 #include "report/PreparedReport.h"
+#include "report/ReportPictureCache.h"
 
 #include <QImage>
 #include <QList>
@@ -15,7 +15,7 @@ class PageRenderer
 {
 public:
     explicit PageRenderer(const PreparedReport& report,
-                          double pictureDpi = PictureCache::DefaultDpi);
+                          double pictureDpi = ReportPictureCache::DefaultDpi);
 
     void paint(QPainter& painter, int page, double devicePixelsPerMm,
                const QList<QRectF>& highlightsMm = {});
@@ -29,5 +29,5 @@ private:
     void paintFrame(QPainter& painter, const PreparedItem& item);
 
     const PreparedReport& FReport;
-    PictureCache FPictures;
+    ReportPictureCache FPictures;
 };

@@ -11,12 +11,12 @@
 
 // Decodes each picture once, reduced to about 300 dpi of the box it is drawn
 // in, and keeps it for the next painting. Memory is bounded.
-class PictureCache
+class ReportPictureCache
 {
 public:
     static constexpr double DefaultDpi = 300.0;
 
-    explicit PictureCache(double targetDpi = DefaultDpi);
+    explicit ReportPictureCache(double targetDpi = DefaultDpi);
 
     // The picture's natural size in millimetres (96 dpi), invalid when it cannot be decoded.
     QSizeF naturalSize(int index, const QByteArray& bytes);

@@ -1,4 +1,4 @@
-#include "report/PictureCache.h"
+#include "report/ReportPictureCache.h"
 
 #include "report/ReportUnits.h"
 
@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-PictureCache::PictureCache(double targetDpi)
+ReportPictureCache::ReportPictureCache(double targetDpi)
     : FImages(128 * 1024), FSizes(100000), FTargetDpi(targetDpi)
 {
 }
 
-QSizeF PictureCache::naturalSize(int index, const QByteArray& bytes)
+QSizeF ReportPictureCache::naturalSize(int index, const QByteArray& bytes)
 {
     if (const QSizeF* cached = FSizes.object(index))
         return *cached;
@@ -29,7 +29,7 @@ QSizeF PictureCache::naturalSize(int index, const QByteArray& bytes)
     return mm;
 }
 
-QImage PictureCache::image(int index, const QByteArray& bytes, const QSizeF& drawnSizeMm)
+QImage ReportPictureCache::image(int index, const QByteArray& bytes, const QSizeF& drawnSizeMm)
 {
     const QSize target(
         std::max(1, static_cast<int>(std::ceil(drawnSizeMm.width() / 25.4 * FTargetDpi))),
@@ -62,7 +62,7 @@ QImage PictureCache::image(int index, const QByteArray& bytes, const QSizeF& dra
     return img;
 }
 
-QRectF PictureCache::fitRect(const QRectF& box, const QSizeF& natural, FitMode fit)
+QRectF ReportPictureCache::fitRect(const QRectF& box, const QSizeF& natural, FitMode fit)
 {
     if (!natural.isValid() || natural.isEmpty())
         return box;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// Times of repeated steps, in milliseconds, and their order statistics.
+class FrameTimes
+{
+public:
+    void add(double ms) { m_ms.push_back(ms); }
+    int count() const { return int(m_ms.size()); }
+    double percentile(double p) const;
+    double median() const { return percentile(0.5); }
+    double sum() const;
+    // "median 3.10 ms  p90 4.20 ms  max 9.00 ms"
+    QString summary() const;
+
+private:
+    std::vector<double> m_ms;
+};

@@ -1,0 +1,302 @@
+// The main window on 50,000 photo records with real JPEG pictures. Moving to
+// the next record with the card shown, and scrolling the list a screenful,
+// must each fit in one frame at 60 Hz (16.7 ms) as a median, the picture
+// decode included; the list decodes pictures of on-screen rows only.
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "bench/mainwindow/FrameTimes.h"
+#include "bench/mainwindow/PictureCatalogue.h"
+
+#include "catalogue/PhotoDiaryRules.h"
+#include "catalogue/SettingsKeys.h"
+#include "catalogue/SettingsSession.h"
+#include "catalogue/SettingsStore.h"
+#include "catalogue/TDTMPhotoDiary.h"
+#include "controls/BandedGrid.h"
+#include "controls/TDBImage.h"
+#include "data/Field.h"
+#include "mainwindow/TFormPhotoDiary.h"
+#include "ui/ScopedPrompter.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kWarmUp = 10;
+constexpr int kCardSteps = 300;
+constexpr int kListSteps = 150;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double timed(const std::function<void()>& work)
+{
+    const auto t0 = Clock::now();
+    work();
+    return msSince(t0);
+}
+
+// Lets the window finish its layout and first paints.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void printGoal(const char* what, const FrameTimes& t)
+{
+    std::printf("%-44s %s  %s\n", what, qPrintable(t.summary()),
+                t.median() < kFrameMs ? "ok (< 16.7 ms)" : "MISSED (>= 16.7 ms)");
+}
+
+void printPart(const char* what, const FrameTimes& t)
+{
+    std::printf("  %-42s %s\n", what, qPrintable(t.summary()));
+}
+
+class Bench
+{
+public:
+    Bench(TDTMPhotoDiary& dm, TFormPhotoDiary& window) : m_dm(dm), m_window(window) {}
+
+    bool card();
+    void cardBreakdown();
+    bool list();
+
+private:
+    DataSet& photos() const { return m_dm.IBDataSetPhotoDiary; }
+
+    TDTMPhotoDiary& m_dm;
+    TFormPhotoDiary& m_window;
+};
+
+// Next record, then the event loop paints what changed (the picture
+// control decodes when it paints).
+bool Bench::card()
+{
+    m_window.cxPageControl->setCurrentWidget(m_window.cxTabSheetCard);
+    photos().first();
+    settle();
+    TDBImage& image = *m_window.cxDBImagePhoto;
+    BandedGrid& grid = *m_window.cxGridDBTPhoto;
+    for (int i = 0; i < kWarmUp; ++i) {
+        photos().next();
+        QApplication::processEvents();
+    }
+    const int gridDecodes = grid.decodeCount();
+    FrameTimes step;
+    FrameTimes next;
+    FrameTimes paint;
+    int missedDecodes = 0;
+    for (int i = 0; i < kCardSteps; ++i) {
+        const int decodes = image.decodeCount();
+        const auto t0 = Clock::now();
+        photos().next();
+        const double n = msSince(t0);
+        QApplication::processEvents();
+        const double total = msSince(t0);
+        step.add(total);
+        next.add(n);
+        paint.add(total - n);
+        missedDecodes += image.decodeCount() != decodes + 1;
+    }
+    FrameTimes repaint;
+    for (int i = 0; i < kCardSteps / 3; ++i)
+        repaint.add(timed([this] {
+            photos().next();
+            m_window.repaint();
+        }));
+
+    std::printf("\nCard page, %d steps from record %d (window %dx%d)\n", kCardSteps, kWarmUp + 1,
+                m_window.width(), m_window.height());
+    printGoal("next record + paint (event loop)", step);
+    printPart("next() (after-scroll, controls refresh)", next);
+    printPart("paint (picture read, decode, draw)", paint);
+    printGoal("next record + whole-window repaint()", repaint);
+    std::printf("  card pictures decoded: one per step %s (%d steps without)\n",
+                missedDecodes == 0 ? "yes" : "NO", missedDecodes);
+    std::printf("  hidden list decoded meanwhile: %d\n", grid.decodeCount() - gridDecodes);
+    return step.median() < kFrameMs && missedDecodes == 0 && grid.decodeCount() == gridDecodes;
+}
+
+// Where the time of a card step goes, each part timed on its own.
+void Bench::cardBreakdown()
+{
+    TDBImage& image = *m_window.cxDBImagePhoto;
+    Field* picture = photos().fieldByName(QStringLiteral("GAZOU"));
+    FrameTimes next;
+    FrameTimes blob;
+    FrameTimes decode;
+    FrameTimes paint;
+    for (int i = 0; i < 100; ++i) {
+        next.add(timed([this] { photos().next(); }));
+        blob.add(timed([picture] { picture->asBytes(); }));
+        decode.add(timed([&image] { image.picture(); }));
+        paint.add(timed([] { QApplication::processEvents(); }));
+    }
+    const QByteArray bytes = picture->asBytes();
+
+    FrameTimes nextWithoutView;
+    m_dm.rules().setView(nullptr);
+    for (int i = 0; i < 100; ++i)
+        nextWithoutView.add(timed([this] { photos().next(); }));
+    m_dm.rules().setView(&m_window);
+    QApplication::processEvents();
+
+    FrameTimes count;
+    for (int i = 0; i < 30; ++i)
+        count.add(timed([this] {
+            SqlStatement st(m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary);
+            st.setSql(QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
+            st.execute();
+            st.next();
+            st.close();
+        }));
+
+    QImage decoded;
+    FrameTimes bareDecode;
+    for (int i = 0; i < 30; ++i)
+        bareDecode.add(timed([&] { decoded = QImage::fromData(bytes, "JPEG"); }));
+    FrameTimes scaledDraw;
+    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect drawn = image.pictureRect();
+    for (int i = 0; i < 30; ++i)
+        scaledDraw.add(timed([&] {
+            QPainter p(&target);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(drawn, decoded);
+        }));
+
+    std::printf("\nCard step, part by part (100 steps)\n");
+    printPart("next() with the window's rules", next);
+    printPart("next() without the counter/view", nextWithoutView);
+    printPart("SELECT COUNT(*) FROM PHOTODIARY", count);
+    printPart("picture blob read (asBytes)", blob);
+    printPart("TDBImage::picture() (decode)", decode);
+    printPart("paint of the window (draw only)", paint);
+    std::printf("  picture %dx%d, %lld bytes, drawn into %dx%d\n", decoded.width(),
+                decoded.height(), qint64(bytes.size()), drawn.width(), drawn.height());
+    printPart("QImage::fromData alone", bareDecode);
+    printPart("smooth scaled drawImage alone", scaledDraw);
+}
+
+// A screenful down the list at a time through the vertical scroll bar, then
+// the event loop paints.
+bool Bench::list()
+{
+    BandedGrid& grid = *m_window.cxGridDBTPhoto;
+    QScrollBar& bar = *grid.verticalScrollBar();
+    m_window.cxPageControl->setCurrentWidget(m_window.cxTabSheetList);
+    const int before = grid.decodeCount();
+    const double firstShow = timed([] { QApplication::processEvents(); });
+    settle();
+    const int firstScreen = grid.decodeCount() - before;
+    const int rowsOnScreen = grid.visibleRecordCount();
+
+    for (int i = 0; i < 3; ++i) {
+        bar.setValue(bar.value() + bar.pageStep());
+        QApplication::processEvents();
+    }
+    FrameTimes step;
+    int maxDecodes = 0;
+    int decodesTotal = 0;
+    int overScreen = 0;
+    const int startRecord = bar.value();
+    for (int i = 0; i < kListSteps; ++i) {
+        const int d0 = grid.decodeCount();
+        step.add(timed([&bar] {
+            bar.setValue(bar.value() + bar.pageStep());
+            QApplication::processEvents();
+        }));
+        const int d = grid.decodeCount() - d0;
+        decodesTotal += d;
+        maxDecodes = std::max(maxDecodes, d);
+        overScreen += d > rowsOnScreen;
+    }
+    FrameTimes repaint;
+    for (int i = 0; i < kListSteps / 3; ++i)
+        repaint.add(timed([&] {
+            bar.setValue(bar.value() + bar.pageStep());
+            grid.viewport()->repaint();
+        }));
+
+    std::printf("\nList page, %d screenfuls from record %d (grid %dx%d, page step %d "
+                "records, %d records on screen incl. a partial one)\n",
+                kListSteps, startRecord + 1, grid.width(), grid.height(), bar.pageStep(),
+                rowsOnScreen);
+    std::printf("  first show of the list: %.2f ms, %d pictures decoded\n", firstShow, firstScreen);
+    printGoal("scroll a screenful + paint (event loop)", step);
+    printGoal("scroll a screenful + viewport repaint()", repaint);
+    std::printf("  decodes per screenful: %.2f on average, %d at most, rows on screen %d; "
+                "screenfuls decoding more than on screen: %d\n",
+                double(decodesTotal) / kListSteps, maxDecodes, rowsOnScreen, overScreen);
+    std::printf("  grid decodes in all: %d after %d + %d screenfuls\n", grid.decodeCount(),
+                kListSteps + 3, kListSteps / 3);
+    return step.median() < kFrameMs && overScreen == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        const QString path = PictureCatalogue::ensure(QStringLiteral(LUXNOTE_BENCH_DATA_DIR));
+
+        QTemporaryDir dir;
+        SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
+        {
+            auto session = store.open();
+            session->writeString(SettingsKeys::databaseName(), path);
+            session->close();
+        }
+        ScriptedPrompter prompter;
+        ScopedPrompter scope(prompter);
+        prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
+        TDTMPhotoDiary dm(store, dir.path());
+        const double open = timed([&dm] { dm.DataModuleCreate(); });
+        if (!dm.IBDataSetPhotoDiary.isActive())
+            throw std::runtime_error("the catalogue did not open: " +
+                                     prompter.texts().join(u'\n').toStdString());
+
+        TFormPhotoDiary window(dm);
+        window.resize(1024, 728);
+        window.show();
+        settle();
+        std::printf("catalogue %s: %d records, opened in %.0f ms\n", qPrintable(path),
+                    dm.IBDataSetPhotoDiary.recordCount(), open);
+
+        Bench bench(dm, window);
+        const bool cardOk = bench.card();
+        bench.cardBreakdown();
+        const bool listOk = bench.list();
+        if (!prompter.finished())
+            std::printf("\nunexpected prompts: %s\n", qPrintable(prompter.failures().join(u'\n')));
+        std::printf("\ncard step median under one frame: %s\nlist screenful median under "
+                    "one frame, on-screen decodes only: %s\n",
+                    cardOk ? "yes" : "NO", listOk ? "yes" : "NO");
+        return cardOk && listOk ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mainwindow_bench: %s\n", e.what());
+        return 2;
+    }
+}

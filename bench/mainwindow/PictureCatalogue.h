@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A catalogue of photo records, each with a real JPEG picture of the stored
+// width, built once into a folder and reused by later runs.
+class PictureCatalogue
+{
+public:
+    static constexpr int kRecords = 50000;
+    static constexpr int kPictureWidth = 1024;
+    static constexpr int kPictureHeight = 768;
+
+    // The path of the catalogue in `folder`, building it first when needed.
+    static QString ensure(const QString& folder);
+    // A painted landscape of the stored size, as JPEG bytes of about 30 KB.
+    static QByteArray picture(int seed);
+
+private:
+    static void build(const QString& path);
+};
