@@ -5,7 +5,19 @@
 // What a statement's column or parameter is, as the server describes it.
 struct FieldInfo
 {
-    enum class Type { Text, Integer, Float, Date, Time, Timestamp, Blob, TextBlob, Boolean, Other };
+    enum class Type
+    {
+        Text,
+        Integer,
+        Float,
+        Date,
+        Time,
+        Timestamp,
+        Blob,
+        TextBlob,
+        Boolean,
+        Other
+    };
 
     QString name;
     QString relation; // table the column comes from, empty for expressions
