@@ -3,6 +3,7 @@
 // non-blob columns with a bare statement, and must not load the pictures:
 // goal ratio <= 1.5, peak resident memory < 300 MB.
 
+#include "bench/support/LargeCatalogue.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/SqlStatement.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kRecords = 50000;
+constexpr int kRecords = LargeCatalogue::kRecords;
 constexpr int kPictureBytes = 30 * 1024;
 
 const QStringList kSelect{
@@ -45,80 +46,20 @@ QStringList params()
     return {"lc_ctype=UNICODE_FSS", "user_name=SYSDBA"};
 }
 
-void build(const QString& path)
+QString catalogue()
 {
-    std::printf("Building %d records of %d bytes in %s ...\n", kRecords, kPictureBytes,
-                qPrintable(path));
-    std::fflush(stdout);
-    QFile::remove(path);
-    CatalogueCreator::Target target;
-    target.database = path;
-    CatalogueCreator::create(target);
-    Database db;
-    db.setDatabaseName(path);
-    // A scratch catalogue: synchronous writes would only slow the build.
-    db.setParams(params() << "force_write=0");
-    db.open();
-    Transaction tr(db);
-    SqlStatement insert(db, tr);
-    insert.setSql(QStringLiteral(
-        "insert into PHOTODIARY (TOUROKUID, SATUEIBI, SATUEITI, SATUEISHA, THEME, KEYWORD, "
-        "TITLE, SATUEIYOUSI, MAKER, CAMERA, DIRNAME, FILENAME, GAZOU, HOZONBI, OKINIIRI, "
-        "JUUYOU, OUBOSAKUHINKA, BIKOU, REGISTRANT) values (:TOUROKUID, :SATUEIBI, :SATUEITI, "
-        ":SATUEISHA, :THEME, :KEYWORD, :TITLE, :SATUEIYOUSI, :MAKER, :CAMERA, :DIRNAME, "
-        ":FILENAME, :GAZOU, :HOZONBI, :OKINIIRI, :JUUYOU, :OUBOSAKUHINKA, :BIKOU, :REGISTRANT)"));
+    // One random picture of the stored size, made unique per record by its
+    // number, so nothing compresses or deduplicates it away.
     QByteArray picture(kPictureBytes, '\0');
     QRandomGenerator random(42);
     random.fillRange(reinterpret_cast<quint32*>(picture.data()), kPictureBytes / 4);
     picture[0] = char(0xFF);
     picture[1] = char(0xD8);
-    const QDateTime start(QDate(2010, 1, 1), QTime(6, 0));
-    for (int i = 1; i <= kRecords; ++i) {
-        // Shooting dates in a shuffled order, so the sort has work to do.
-        const QDateTime shot = start.addSecs(qint64((i * 7919L) % kRecords) * 5400);
-        std::memcpy(picture.data() + 2, &i, sizeof i);
-        insert.setParam("TOUROKUID", i);
-        insert.setParam("SATUEIBI", shot);
-        insert.setParam("SATUEITI", QStringLiteral("京都市東山区　円山公園 %1").arg(i % 500));
-        insert.setParam("SATUEISHA", QStringLiteral("山田　太郎"));
-        insert.setParam("THEME", QStringLiteral("風景"));
-        insert.setParam("KEYWORD", QStringLiteral("山"));
-        insert.setParam("TITLE", QStringLiteral("夕暮れの桜並木 その%1").arg(i));
-        insert.setParam("SATUEIYOUSI", QStringLiteral("夕暮れのしだれ桜。三脚は使えず。"));
-        insert.setParam("MAKER", QStringLiteral("Canon"));
-        insert.setParam("CAMERA", QStringLiteral("EOS R6"));
-        insert.setParam("DIRNAME", QStringLiteral("/home/photo/%1").arg(shot.toString("yyyy/MM")));
-        insert.setParam("FILENAME", QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QChar('0')));
-        insert.setParam("GAZOU", picture);
-        insert.setParam("HOZONBI", shot.date().addDays(2));
-        insert.setParam("OKINIIRI", i % 3 == 0 ? 1 : 0);
-        insert.setParam("JUUYOU", i % 7 == 0 ? 1 : 0);
-        insert.setParam("OUBOSAKUHINKA", 0);
-        insert.setParam("BIKOU", i % 10 == 0 ? QVariant(QStringLiteral("備考")) : QVariant());
-        insert.setParam("REGISTRANT", QStringLiteral("SYSDBA"));
-        insert.execute();
-        if (i % 2000 == 0) {
-            tr.commitRetaining();
-            std::printf("  %d\n", i);
-            std::fflush(stdout);
-        }
-    }
-    tr.commit();
-}
-
-QString catalogue()
-{
-    const QString dir = QStringLiteral(LUXNOTE_BENCH_DATA_DIR);
-    QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/photos50k.fdb");
-    const QString done = path + QStringLiteral(".done");
-    if (!QFile::exists(done)) {
-        build(path);
-        QFile marker(done);
-        if (!marker.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the marker file");
-    }
-    return path;
+    return LargeCatalogue::ensure(QStringLiteral(LUXNOTE_BENCH_DATA_DIR "/photos50k.fdb"),
+                                  [&picture](int record) {
+                                      std::memcpy(picture.data() + 2, &record, sizeof record);
+                                      return QByteArray(picture.constData(), picture.size());
+                                  });
 }
 
 double seconds(std::chrono::steady_clock::duration d)

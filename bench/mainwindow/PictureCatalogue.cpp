@@ -1,5 +1,7 @@
 #include "bench/mainwindow/PictureCatalogue.h"
 
+#include "bench/support/LargeCatalogue.h"
+
 #include "data/Database.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
@@ -77,79 +79,14 @@ QByteArray PictureCatalogue::picture(int seed)
     return bytes;
 }
 
-void PictureCatalogue::build(const QString& path)
-{
-    std::vector<QByteArray> pictures;
-    qint64 bytes = 0;
-    for (int v = 0; v < kVariants; ++v) {
-        pictures.push_back(picture(v));
-        bytes += pictures.back().size();
-    }
-    std::printf("Building %d records with %dx%d JPEG pictures of %lld bytes on average in %s\n",
-                kRecords, kPictureWidth, kPictureHeight, bytes / kVariants, qPrintable(path));
-    std::fflush(stdout);
-
-    QFile::remove(path);
-    CatalogueCreator::Target target;
-    target.database = path;
-    CatalogueCreator::create(target);
-    Database db;
-    db.setDatabaseName(path);
-    // A scratch catalogue: synchronous writes would only slow the build.
-    db.setParams({QStringLiteral("lc_ctype=UNICODE_FSS"), QStringLiteral("user_name=SYSDBA"),
-                  QStringLiteral("force_write=0")});
-    db.open();
-    Transaction tr(db);
-    SqlStatement insert(db, tr);
-    insert.setSql(QStringLiteral(
-        "insert into PHOTODIARY (TOUROKUID, SATUEIBI, SATUEITI, SATUEISHA, THEME, KEYWORD, "
-        "TITLE, SATUEIYOUSI, MAKER, CAMERA, DIRNAME, FILENAME, GAZOU, HOZONBI, OKINIIRI, "
-        "JUUYOU, OUBOSAKUHINKA, BIKOU, REGISTRANT) values (:TOUROKUID, :SATUEIBI, :SATUEITI, "
-        ":SATUEISHA, :THEME, :KEYWORD, :TITLE, :SATUEIYOUSI, :MAKER, :CAMERA, :DIRNAME, "
-        ":FILENAME, :GAZOU, :HOZONBI, :OKINIIRI, :JUUYOU, :OUBOSAKUHINKA, :BIKOU, :REGISTRANT)"));
-    const QDateTime start(QDate(2010, 1, 1), QTime(6, 0));
-    for (int i = 1; i <= kRecords; ++i) {
-        // Shooting dates in a shuffled order, so the sort has work to do.
-        const QDateTime shot = start.addSecs(qint64((i * 7919L) % kRecords) * 5400);
-        insert.setParam("TOUROKUID", i);
-        insert.setParam("SATUEIBI", shot);
-        insert.setParam("SATUEITI", QStringLiteral("京都市東山区　円山公園 %1").arg(i % 500));
-        insert.setParam("SATUEISHA", QStringLiteral("山田　太郎"));
-        insert.setParam("THEME", QStringLiteral("風景"));
-        insert.setParam("KEYWORD", QStringLiteral("山"));
-        insert.setParam("TITLE", QStringLiteral("夕暮れの桜並木 その%1").arg(i));
-        insert.setParam("SATUEIYOUSI", QStringLiteral("夕暮れのしだれ桜。三脚は使えず。"));
-        insert.setParam("MAKER", QStringLiteral("Canon"));
-        insert.setParam("CAMERA", QStringLiteral("EOS R6"));
-        insert.setParam("DIRNAME", QStringLiteral("/home/photo/%1").arg(shot.toString("yyyy/MM")));
-        insert.setParam("FILENAME", QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QChar('0')));
-        insert.setParam("GAZOU", pictures[std::size_t(i % kVariants)]);
-        insert.setParam("HOZONBI", shot.date().addDays(2));
-        insert.setParam("OKINIIRI", i % 3 == 0 ? 1 : 0);
-        insert.setParam("JUUYOU", i % 7 == 0 ? 1 : 0);
-        insert.setParam("OUBOSAKUHINKA", i % 11 == 0 ? 1 : 0);
-        insert.setParam("BIKOU", i % 10 == 0 ? QVariant(QStringLiteral("備考")) : QVariant());
-        insert.setParam("REGISTRANT", QStringLiteral("SYSDBA"));
-        insert.execute();
-        if (i % 5000 == 0) {
-            tr.commitRetaining();
-            std::printf("  %d\n", i);
-            std::fflush(stdout);
-        }
-    }
-    tr.commit();
-}
-
 QString PictureCatalogue::ensure(const QString& folder)
 {
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/photos50k-jpeg.fdb");
-    const QString done = path + QStringLiteral(".done");
-    if (!QFile::exists(done)) {
-        build(path);
-        QFile marker(done);
-        if (!marker.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the marker file");
-    }
-    return path;
+    std::vector<QByteArray> pictures;
+    return LargeCatalogue::ensure(folder + QStringLiteral("/photos50k-jpeg.fdb"),
+                                  [&pictures](int record) {
+                                      if (pictures.empty())
+                                          for (int v = 0; v < kVariants; ++v)
+                                              pictures.push_back(picture(v));
+                                      return pictures[std::size_t(record % kVariants)];
+                                  });
 }

@@ -8,7 +8,6 @@
 class PictureCatalogue
 {
 public:
-    static constexpr int kRecords = 50000;
     static constexpr int kPictureWidth = 1024;
     static constexpr int kPictureHeight = 768;
 
@@ -16,7 +15,4 @@ public:
     static QString ensure(const QString& folder);
     // A painted landscape of the stored size, as JPEG bytes of about 30 KB.
     static QByteArray picture(int seed);
-
-private:
-    static void build(const QString& path);
 };
