@@ -89,7 +89,6 @@ TEST_F(WardenixUserTest, RefusesCraftedNamesBeforeAnythingIsSent)
 {
     storeDatabaseName(catalogue);
     const WardenixStart start = startAsSysdba();
-    const QStringList before = serverUsers();
     const auto publicBefore = grantsOf(QStringLiteral("PUBLIC"));
     for (const QString& name :
          {QStringLiteral("X WITH GRANT OPTION"), QStringLiteral("PUBLIC"), QStringLiteral("public"),
@@ -104,7 +103,13 @@ TEST_F(WardenixUserTest, RefusesCraftedNamesBeforeAnythingIsSent)
         // The boxes keep the name so it can be corrected.
         EXPECT_EQ(start.form->EditAddUsername->text(), name);
     }
-    EXPECT_EQ(serverUsers(), before);
+    // Other suites add and delete their own users on the shared server at the
+    // same time, so only the names these inputs could have made are checked.
+    const QStringList after = serverUsers();
+    for (const QString& made :
+         {QStringLiteral("X"), QStringLiteral("X WITH GRANT OPTION"), QStringLiteral("PUBLIC"),
+          QStringLiteral("X\" TO PUBLIC --"), QStringLiteral("1ABC"), QStringLiteral("名前")})
+        EXPECT_FALSE(after.contains(made)) << made.toStdString();
     EXPECT_EQ(grantsOf(QStringLiteral("PUBLIC")), publicBefore);
 }
 
