@@ -15,10 +15,24 @@
 #include "tests/support/TempCatalogue.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <array>
 #include <memory>
+
+// Every answer used, nothing unexpected, and the boxes shown (logins aside)
+// had exactly these texts in this order.
+inline void expectPromptTexts(const ScriptedPrompter& prompter, const QStringList& texts)
+{
+    EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    QStringList shown;
+    for (const auto& call : prompter.calls())
+        if (call.kind != PromptKind::Login)
+            shown << call.text;
+    EXPECT_EQ(shown, texts);
+}
 
 // What the rules last set on the main window.
 class RecordingView : public PhotoDiaryView

@@ -16,15 +16,7 @@ protected:
     ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
 
-    void expectPrompts(const QStringList& texts)
-    {
-        EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
-        QStringList shown;
-        for (const auto& call : prompter.calls())
-            if (call.kind != PromptKind::Login)
-                shown << call.text;
-        EXPECT_EQ(shown, texts);
-    }
+    void expectPrompts(const QStringList& texts) { expectPromptTexts(prompter, texts); }
 };
 
 TEST_F(RecordRulesTest, NewRecordsTakeTheUpperCaseLoginAndIdsThatACancelLeavesAGapIn)

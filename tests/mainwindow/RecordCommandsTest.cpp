@@ -56,15 +56,7 @@ protected:
         }
     };
 
-    void expectPrompts(const QStringList& texts)
-    {
-        EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
-        QStringList shown;
-        for (const auto& call : prompter.calls())
-            if (call.kind != PromptKind::Login)
-                shown << call.text;
-        EXPECT_EQ(shown, texts);
-    }
+    void expectPrompts(const QStringList& texts) { expectPromptTexts(prompter, texts); }
 };
 
 TEST_F(RecordCommandsTest, PostAndCancelCommitRetainingAndKeepTheDatasetOpen)
