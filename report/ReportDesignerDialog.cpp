@@ -79,7 +79,7 @@ void ReportDesignerDialog::buildUi()
         {QStringLiteral("四角形"), ObjectKind::Rectangle}};
     for (const auto& [text, kind] : kinds)
         connect(bar->addAction(text), &QAction::triggered, this,
-                [this, kind] { insertObject(kind); });
+                [this, k = kind] { insertObject(k); });
     auto* bandButton = new QToolButton(bar);
     bandButton->setText(QStringLiteral("バンド追加"));
     bandButton->setPopupMode(QToolButton::InstantPopup);
@@ -94,7 +94,7 @@ void ReportDesignerDialog::buildUi()
         {QStringLiteral("レポートサマリー"), BandKind::ReportSummary}};
     for (const auto& [text, kind] : bands)
         connect(bandMenu->addAction(text), &QAction::triggered, this,
-                [this, kind] { addBand(kind); });
+                [this, k = kind] { addBand(k); });
     bandButton->setMenu(bandMenu);
     bar->addWidget(bandButton);
     connect(bar->addAction(QStringLiteral("バンド削除")), &QAction::triggered, this,
@@ -108,7 +108,7 @@ void ReportDesignerDialog::buildUi()
         {QStringLiteral("上揃え"), A::Top},       {QStringLiteral("下揃え"), A::Bottom},
         {QStringLiteral("左右中央"), A::CenterH}, {QStringLiteral("上下中央"), A::CenterV}};
     for (const auto& [text, a] : aligns)
-        connect(bar->addAction(text), &QAction::triggered, this, [this, a] { align(a); });
+        connect(bar->addAction(text), &QAction::triggered, this, [this, k = a] { align(k); });
     connect(bar->addAction(QStringLiteral("同じ幅")), &QAction::triggered, this,
             [this] { sameSize(true, false); });
     connect(bar->addAction(QStringLiteral("同じ高さ")), &QAction::triggered, this,
