@@ -5,6 +5,8 @@
 #include "data/ParamBlock.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 #include <ibase.h>
 #include <memory>
 
@@ -77,6 +79,13 @@ QStringList parseUsers(const QByteArray& data)
         }
     }
     return names;
+}
+
+[[noreturn]] void throwStillBusy()
+{
+    throw DatabaseError(
+        QStringLiteral("サーバーが前の処理を終えません。しばらくしてからやり直してください。"),
+        DatabaseError::Category::Other, {isc_svc_in_use});
 }
 
 } // namespace
@@ -152,31 +161,70 @@ Firebird::IService& SecurityService::service() const
 void SecurityService::run(const std::vector<unsigned char>& request)
 {
     Firebird::IService& svc = service();
-    fbCall([&] {
-        FbStatus st;
-        svc.start(&st, static_cast<unsigned>(request.size()), request.data());
-    });
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            fbCall([&] {
+                FbStatus st;
+                svc.start(&st, static_cast<unsigned>(request.size()), request.data());
+            });
+            return;
+        } catch (const DatabaseError& e) {
+            // The server may still be winding down the previous action of
+            // this attachment after its output ended: wait and start again.
+            if (!e.hasCode(isc_svc_in_use))
+                throw;
+            if (waited.elapsed() > kIdleTimeoutMs)
+                throwStillBusy();
+            QThread::msleep(5);
+        }
+    }
 }
 
 void SecurityService::waitUntilDone()
 {
-    // The action runs on in the server after start() returns; its output is
-    // read line by line until an empty line says it has ended. A refusal
-    // arrives as the error of one of these queries. Another start() before
-    // the end would be refused as busy.
+    // The action runs on in the server after start() returns. Its output is
+    // read until an empty line ends it, and the server is asked until it says
+    // the action no longer runs: the end of the output comes before that, and
+    // a refusal arrives as the error of a query only once the action has
+    // ended. Another start() before then would be refused as busy.
     Firebird::IService& svc = service();
-    const unsigned char items[] = {isc_info_svc_line};
+    const unsigned char items[] = {isc_info_svc_line, isc_info_svc_running};
     std::vector<unsigned char> buffer(4096);
+    QElapsedTimer waited;
+    waited.start();
+    bool outputEnded = false;
     for (;;) {
         fbCall([&] {
             FbStatus st;
             svc.query(&st, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()),
                       buffer.data());
         });
-        if (buffer[0] != isc_info_svc_line)
-            badReply();
-        if (isc_portable_integer(buffer.data() + 1, 2) == 0)
+        bool running = true;
+        std::size_t p = 0;
+        while (p < buffer.size() && buffer[p] != isc_info_end) {
+            if (buffer[p] == isc_info_svc_line) {
+                if (p + 3 > buffer.size())
+                    badReply();
+                const auto len = static_cast<std::size_t>(isc_portable_integer(&buffer[p + 1], 2));
+                outputEnded = outputEnded || len == 0;
+                p += 3 + len;
+            } else if (buffer[p] == isc_info_svc_running) {
+                if (p + 5 > buffer.size())
+                    badReply();
+                running = isc_portable_integer(&buffer[p + 1], 4) != 0;
+                p += 5;
+            } else {
+                badReply();
+            }
+        }
+        if (outputEnded && !running)
             return;
+        if (waited.elapsed() > kIdleTimeoutMs)
+            throwStillBusy();
+        if (outputEnded)
+            QThread::msleep(2);
     }
 }
 

@@ -50,6 +50,8 @@ private:
     void run(const std::vector<unsigned char>& request);
     void waitUntilDone();
 
+    static constexpr qint64 kIdleTimeoutMs = 30000;
+
     QString m_serverName;
     QStringList m_params;
     bool m_loginPrompt = false;
