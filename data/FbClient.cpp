@@ -2,10 +2,24 @@
 
 #include "data/DatabaseError.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<bool> clientUsed{false};
+}
+
 Firebird::IMaster* fbMaster()
 {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* master = [] {
+        clientUsed = true;
+        return Firebird::fb_get_master_interface();
+    }();
     return master;
+}
+
+bool fbClientUsed()
+{
+    return clientUsed;
 }
 
 Firebird::IUtil* fbUtil()

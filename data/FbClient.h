@@ -8,6 +8,8 @@
 
 Firebird::IMaster* fbMaster();
 Firebird::IUtil* fbUtil();
+// Whether this process has touched the client library at all.
+bool fbClientUsed();
 
 // Runs a call of the OO API with a throwing status and turns the client's
 // exception into a DatabaseError.

@@ -1,4 +1,5 @@
 #include "catalogue/SettingsStore.h"
+#include "data/ClientShutdown.h"
 #include "mainwindow/LuxnoteStartup.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "ui/LuxApplication.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Outlives the windows and the data module: the engine stops after them.
+    const ClientShutdown shutdown;
     LuxApplication app(argc, argv);
     Prompter::install(std::make_unique<QtPrompter>());
     SettingsStore settings;

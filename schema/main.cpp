@@ -12,6 +12,7 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "catalogue/SettingsStore.h"
+#include "data/ClientShutdown.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "schema/CatalogueCreator.h"
@@ -35,6 +36,7 @@ static void registerCatalogue(const QString& database)
 
 int main(int argc, char** argv)
 {
+    const ClientShutdown shutdown;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -4,6 +4,7 @@
 // goal ratio <= 1.5, peak resident memory < 300 MB.
 
 #include "bench/support/LargeCatalogue.h"
+#include "data/ClientShutdown.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/SqlStatement.h"
@@ -120,6 +121,7 @@ long peakRssKb()
 
 int main(int argc, char** argv)
 {
+    const ClientShutdown shutdown;
     QCoreApplication app(argc, argv);
     const QString path = catalogue();
     Database db;

@@ -14,6 +14,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "controls/BandedGrid.h"
 #include "controls/TDBImage.h"
+#include "data/ClientShutdown.h"
 #include "data/Field.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "ui/ScopedPrompter.h"
@@ -256,6 +257,7 @@ bool Bench::list()
 
 int main(int argc, char** argv)
 {
+    const ClientShutdown shutdown;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,12 +1,16 @@
+#include "data/ClientShutdown.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every suite runs with a QApplication on the offscreen platform, so widgets,
-// fonts and images behave as in the program without a display.
+// fonts and images behave as in the program without a display. The database
+// client is shut down last, after every fixture has closed its attachments.
 int main(int argc, char** argv)
 {
+    const ClientShutdown shutdown;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);

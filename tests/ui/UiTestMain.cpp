@@ -1,3 +1,4 @@
+#include "data/ClientShutdown.h"
 #include "ui/LuxApplication.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 // platform, so exceptions leaving event handlers take the program's path.
 int main(int argc, char** argv)
 {
+    const ClientShutdown shutdown;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
