@@ -18,17 +18,49 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
+summary=()
 build() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
+# Runs one build's tests and adds a line to the summary: how many passed and
+# failed, and the names of the failed ones.
+run_tests() {
+    local label=$1 dir=$2 timeout=$3
+    local log="$dir/ctest-output.log" failed_list="$dir/Testing/Temporary/LastTestsFailed.log"
+    echo "== tests: $label"
+    rm -f "$failed_list"
+    local rc=0
+    ctest --test-dir "$dir" -j "$jobs" --timeout "$timeout" 2>&1 | tee "$log" || rc=$?
+    local total failed
+    total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    failed=0
+    [ -f "$failed_list" ] && failed=$(grep -c . "$failed_list")
+    if [ -z "$total" ]; then
+        summary+=("$label: the tests did not run to the end (ctest exit status $rc)")
+        status=1
+        return
+    fi
+    summary+=("$label: $((total - failed)) passed, $failed failed")
+    if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ]; then
+        status=1
+        [ -f "$failed_list" ] && while IFS=: read -r _ name; do
+            summary+=("    failed: $name")
+        done <"$failed_list"
+    fi
+}
+
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer runtime's defaults for the tests are compiled into them
+# (tests/support/SanitizerDefaults.cpp).
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DLUXNOTE_SANITIZE=ON
 
-echo "== tests: normal build"
-ctest --test-dir build -j "$jobs" --timeout 300 || status=1
-echo "== tests: sanitizer build"
-ctest --test-dir build-asan -j "$jobs" --timeout 600 || status=1
+run_tests "normal build" build 300
+run_tests "sanitizer build" build-asan 600
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
 exit $status
