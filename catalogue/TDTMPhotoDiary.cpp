@@ -96,7 +96,16 @@ TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& d
     m_rules = std::make_unique<PhotoDiaryRules>(*this);
 }
 
-TDTMPhotoDiary::~TDTMPhotoDiary() = default;
+TDTMPhotoDiary::~TDTMPhotoDiary()
+{
+    // Whatever window the rules spoke to may be gone by now.
+    m_rules->setView(nullptr);
+    try {
+        IBDbPhotoDiary.close();
+    } catch (const DatabaseError& e) {
+        qWarning("Closing the catalogue failed: %s", e.what());
+    }
+}
 
 QStringList TDTMPhotoDiary::photoFieldNames()
 {

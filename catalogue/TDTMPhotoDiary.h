@@ -37,7 +37,9 @@ public:
     static QStringList photoFieldNames();
 
     // Members are declared so that they are destroyed datasets first, then
-    // the transaction (its default action commits), then the connection.
+    // the transaction, then the connection. The destructor closes the
+    // connection first, which applies the transaction's default action
+    // (commit) to work that is still open.
     Database IBDbPhotoDiary;
     Transaction IBTranPhotoDiary;
     DataSet IBDataSetPhotoDiary;

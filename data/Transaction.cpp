@@ -5,6 +5,8 @@
 #include "data/FbClient.h"
 #include "data/ParamBlock.h"
 
+#include <exception>
+
 Transaction::Transaction(Database& database, QObject* parent)
     : QObject(parent), m_database(database)
 {
@@ -13,19 +15,26 @@ Transaction::Transaction(Database& database, QObject* parent)
 
 Transaction::~Transaction()
 {
-    applyDefaultOnClose();
+    endQuietly(EndAction::Rollback);
 }
 
 void Transaction::applyDefaultOnClose()
 {
-    if (!inTransaction())
-        return;
-    // The context is going away with the connection or with us, so a
-    // retaining default becomes its plain form.
+    // The context is going away with the connection, so a retaining default
+    // becomes its plain form; half the work of a failed operation is never
+    // committed on its way out.
     const bool commits =
         m_defaultAction == EndAction::Commit || m_defaultAction == EndAction::CommitRetaining;
+    endQuietly(commits && std::uncaught_exceptions() == 0 ? EndAction::Commit
+                                                          : EndAction::Rollback);
+}
+
+void Transaction::endQuietly(EndAction action)
+{
+    if (!inTransaction())
+        return;
     try {
-        end(commits ? EndAction::Commit : EndAction::Rollback);
+        end(action);
     } catch (const DatabaseError& e) {
         qWarning("Ending the transaction failed: %s", e.what());
         if (m_handle) {

@@ -9,8 +9,10 @@ class ITransaction;
 }
 
 // One transaction on a Database, with parameters as text lines
-// ("read_committed", "rec_version", "nowait"). When its owner ends, or the
-// database closes, while it is active, the default end action is applied.
+// ("read_committed", "rec_version", "nowait"). When the database closes while
+// it is active, the default end action is applied (a rollback instead while an
+// exception unwinds). A transaction destroyed while still active rolls back:
+// work is made permanent only by an explicit end or an orderly close.
 class Transaction : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ signals:
 
 private:
     void applyDefaultOnClose();
+    // Ends the transaction if active; a failure is logged and the handle let go.
+    void endQuietly(EndAction action);
 
     Database& m_database;
     QStringList m_params;

@@ -48,7 +48,15 @@ TDTMWardenix::TDTMWardenix(AbstractSettingsStore& settings, QObject* parent)
     DataModuleCreate();
 }
 
-TDTMWardenix::~TDTMWardenix() = default;
+TDTMWardenix::~TDTMWardenix()
+{
+    // Closing applies the transaction's default action to open work.
+    try {
+        IBDatabaseFB.close();
+    } catch (const DatabaseError& e) {
+        qWarning("Closing the catalogue failed: %s", e.what());
+    }
+}
 
 void TDTMWardenix::DataModuleCreate()
 {
