@@ -42,6 +42,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rows(ne
     viewport()->setBackgroundRole(QPalette::Base);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(1);
+    connect(m_rows, &GridRows::rowsChanged, this, &BandedGrid::onRowsChanged);
 }
 
 BandedGrid::~BandedGrid() = default;
@@ -61,14 +62,10 @@ void BandedGrid::setDataSource(DataSource* source)
             onDataChanged();
         });
         connect(m_source, &DataSource::stateChanged, this, &BandedGrid::onStateChanged);
+        // Text typed in a cell reaches the record before anything leaves it.
+        connect(m_source, &DataSource::updatingRecord, this, &BandedGrid::commitEditor);
     }
     onStateChanged();
-}
-
-void BandedGrid::setKeyField(const QString& name)
-{
-    m_rows->setKeyField(name);
-    reloadRows();
 }
 
 void BandedGrid::setGridLayout(const GridLayout& layout)
@@ -84,30 +81,29 @@ void BandedGrid::setLookupList(const QString& fieldName, DataSource* listSource,
     m_lookups.insert(fieldName, Lookup{listSource, listField});
 }
 
-void BandedGrid::reloadRows()
+void BandedGrid::onRowsChanged(int row)
 {
-    m_rows->reload();
-    m_pictures.clear();
-    onDataChanged();
+    // Pictures are kept by what they are, so a changed row needs nothing;
+    // blob ids mean something else in another catalogue.
+    if (row < 0)
+        m_pictures.clear();
+    updateScrollRange();
+    viewport()->update();
 }
 
 void BandedGrid::onStateChanged()
 {
-    const auto state = m_source ? m_source->state() : DataSet::State::Inactive;
     if (m_source && m_rows->dataSet() != m_source->dataSet())
         m_rows->setDataSet(m_source->dataSet());
-    // After a post, cancel or reopen the rows are read again; the record
-    // being edited is read from the dataset meanwhile.
-    if (state == DataSet::State::Browse || state == DataSet::State::Inactive) {
-        m_rows->reload();
-        m_pictures.clear();
-    }
     onDataChanged();
 }
 
 void BandedGrid::onDataChanged()
 {
     m_current = m_rows->currentRow();
+    // An editor never stays open over a record that is no longer current.
+    if (m_editor && m_current != m_editRecord)
+        closeEditor();
     updateScrollRange();
     followCurrent();
     viewport()->update();
@@ -285,7 +281,7 @@ void BandedGrid::paintHeader(QPainter& p)
 
 void BandedGrid::paintPicture(QPainter& p, int record, const QString& field, const QRect& cell)
 {
-    const QVariant key = m_rows->key(record);
+    const QVariant key = m_rows->pictureKey(record, field);
     const QImage* image = m_pictures.find(key);
     if (!image)
         image = &m_pictures.decode(key, m_rows->bytes(record, field));
@@ -414,19 +410,13 @@ void BandedGrid::editCell(int record, int column)
         m_editor->setText(f->isNull() ? QString() : f->asDateTime().toString(editFormat(*f)));
     else
         m_editor->setText(f->asString());
+    if (f->size() > 0)
+        m_editor->setMaxLength(f->size());
     if (col.kind == GridColumn::Kind::Lookup && m_lookups.contains(col.fieldName)) {
         const Lookup& l = m_lookups[col.fieldName];
         QStringList texts;
-        if (DataSet* list = l.source ? l.source->dataSet() : nullptr; list && list->isActive()) {
-            const int keep = list->recNo();
-            list->disableControls();
-            Field* lf = list->fieldByName(l.field);
-            for (list->first(); !list->eof(); list->next())
-                texts << lf->asString();
-            if (keep > 0)
-                list->setRecNo(keep);
-            list->enableControls();
-        }
+        if (DataSet* list = l.source ? l.source->dataSet() : nullptr; list && list->isActive())
+            texts = list->columnTexts(l.field);
         auto* completer = new QCompleter(texts, m_editor);
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         completer->setMaxVisibleItems(15);

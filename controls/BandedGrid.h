@@ -13,7 +13,9 @@ class GridRows;
 class QLineEdit;
 
 // A grid of records over a data source, each record in several rows of
-// cells under band headers and column headers, with a record indicator.
+// cells under band headers and column headers, with a record indicator. It
+// shows the dataset's own rows in the dataset's order (GridRows) and follows
+// their signals.
 // Pictures are decoded only for the records on screen, a few kept. The
 // current record follows the dataset and a click moves the dataset. Cells of
 // editable columns are edited in place (double-click, F2 or Return) under the
@@ -28,16 +30,11 @@ public:
 
     void setDataSource(DataSource* source);
     DataSource* dataSource() const { return m_source; }
-    // Matches grid rows to records; the dataset's key column.
-    void setKeyField(const QString& name);
 
     void setGridLayout(const GridLayout& layout);
     const GridLayout& gridLayout() const { return m_layout; }
     // The list offered by a Lookup column's editor.
     void setLookupList(const QString& fieldName, DataSource* listSource, const QString& listField);
-
-    // Reads the rows again (the owner calls it after deleting a record).
-    void reloadRows();
 
     // Geometry, in viewport coordinates.
     int rowHeight() const;
@@ -81,6 +78,7 @@ private:
     };
 
     void onDataChanged();
+    void onRowsChanged(int row);
     void onStateChanged();
     void updateScrollRange();
     void followCurrent();

@@ -18,6 +18,8 @@ void FieldLink::setDataSource(DataSource* source)
             connect(m_source, &DataSource::dataChanged, this, &FieldLink::onDataChanged);
         m_connections[1] =
             connect(m_source, &DataSource::stateChanged, this, &FieldLink::onStateChanged);
+        m_connections[2] =
+            connect(m_source, &DataSource::updatingRecord, this, &FieldLink::updateRecord);
     }
     emit refresh();
 }

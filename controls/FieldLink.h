@@ -47,6 +47,8 @@ public:
 signals:
     // The control shows the field's value again.
     void refresh();
+    // The control writes any text it holds back into the field now.
+    void updateRecord();
     void stateChanged(DataSet::State state);
 
 private:
@@ -55,6 +57,6 @@ private:
 
     QPointer<DataSource> m_source;
     QString m_fieldName;
-    QMetaObject::Connection m_connections[2];
+    QMetaObject::Connection m_connections[3];
     bool m_writing = false;
 };

@@ -3,7 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 
-#include <limits>
+#include <QCryptographicHash>
 
 GridRows::GridRows(QObject* parent) : QObject(parent) {}
 
@@ -11,166 +11,87 @@ GridRows::~GridRows() = default;
 
 void GridRows::setDataSet(DataSet* dataSet)
 {
+    if (dataSet == m_dataSet)
+        return;
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = dataSet;
-    m_reader.reset();
-}
-
-void GridRows::reload()
-{
-    m_reader.reset();
-    m_known = 0;
-    m_complete = false;
-}
-
-bool GridRows::ensureReader()
-{
-    if (!m_dataSet || !m_dataSet->isActive()) {
-        m_reader.reset();
-        return false;
+    if (m_dataSet) {
+        connect(m_dataSet, &DataSet::rowsReset, this, [this] { emit rowsChanged(-1); });
+        connect(m_dataSet, &DataSet::rowInserted, this, &GridRows::rowsChanged);
+        connect(m_dataSet, &DataSet::rowRemoved, this, &GridRows::rowsChanged);
+        connect(m_dataSet, &DataSet::rowChanged, this, &GridRows::rowsChanged);
     }
-    const QStringList select = m_dataSet->statement(DataSet::Statement::Select);
-    if (m_reader && m_reader->isActive() &&
-        m_reader->statement(DataSet::Statement::Select) == select)
-        return true;
-    m_reader = std::make_unique<DataSet>(m_dataSet->database(), m_dataSet->transaction());
-    m_reader->setSelectSql(select);
-    // The same labels and display formats as the dataset's fields.
-    for (Field* source : m_dataSet->fields()) {
-        Field* f = m_reader->addField(source->fieldName());
-        f->setDisplayFormat(source->displayFormat());
-        f->setDisplayLabel(source->displayLabel());
-    }
-    m_reader->disableControls();
-    m_reader->open();
-    m_known = m_reader->isEmpty() ? 0 : 1;
-    m_complete = m_known == 0;
-    return true;
-}
-
-bool GridRows::inserting() const
-{
-    return m_dataSet && m_dataSet->state() == DataSet::State::Insert;
+    emit rowsChanged(-1);
 }
 
 int GridRows::count(int wanted)
 {
-    if (!ensureReader())
+    if (!m_dataSet)
         return 0;
-    if (inserting())
-        wanted = std::numeric_limits<int>::max();
-    if (!m_complete && wanted > m_known) {
-        m_reader->setRecNo(wanted);
-        if (m_reader->recNo() == wanted) {
-            m_known = wanted;
-        } else {
-            m_known = m_reader->recordCount();
-            m_complete = true;
-        }
-    }
-    return m_known + (inserting() ? 1 : 0);
+    if (wanted > 0)
+        m_dataSet->fetchRowsUntil(wanted - 1);
+    return m_dataSet->rowsFetched();
 }
 
 bool GridRows::allFetched() const
 {
-    return m_complete;
+    return !m_dataSet || m_dataSet->allRowsFetched();
 }
 
-bool GridRows::isInsertRow(int row)
+bool GridRows::isInsertRow(int row) const
 {
-    return inserting() && row == count() - 1;
+    return m_dataSet && m_dataSet->state() == DataSet::State::Insert &&
+           row == m_dataSet->currentRow();
 }
 
-bool GridRows::moveTo(int row)
+Field* GridRows::field(const QString& name) const
 {
-    if (row < 0 || !ensureReader() || isInsertRow(row))
-        return false;
-    if (m_reader->recNo() != row + 1)
-        m_reader->setRecNo(row + 1);
-    return m_reader->recNo() == row + 1;
+    return m_dataSet && m_dataSet->isActive() ? m_dataSet->findField(name) : nullptr;
 }
 
-bool GridRows::isCurrent(int row)
+QVariant GridRows::pictureKey(int row, const QString& name)
 {
-    if (!m_dataSet || !m_dataSet->isActive())
-        return false;
-    if (isInsertRow(row))
-        return true;
-    if (m_dataSet->state() != DataSet::State::Edit)
-        return false;
-    return row == currentRow();
-}
-
-QVariant GridRows::key(int row)
-{
-    if (m_keyField.isEmpty())
-        return row;
-    if (isInsertRow(row))
-        return m_dataSet->fieldByName(m_keyField)->value();
-    if (!moveTo(row))
+    const Field* f = field(name);
+    if (!f)
         return {};
-    return m_reader->fieldByName(m_keyField)->value();
+    const QVariant raw = m_dataSet->rowValue(row, f->column());
+    if (raw.metaType() == QMetaType::fromType<BlobId>())
+        return QStringLiteral("blob:%1").arg(raw.value<BlobId>().key());
+    return QStringLiteral("bytes:") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(raw.toByteArray(), QCryptographicHash::Sha1).toHex());
 }
 
-Field* GridRows::fieldAt(int row, const QString& field)
+QVariant GridRows::value(int row, const QString& name)
 {
-    if (isCurrent(row))
-        return m_dataSet->findField(field);
-    if (!moveTo(row))
-        return nullptr;
-    return m_reader->findField(field);
+    const Field* f = field(name);
+    return f ? f->valueAt(row) : QVariant();
 }
 
-QVariant GridRows::value(int row, const QString& field)
+QString GridRows::displayText(int row, const QString& name)
 {
-    Field* f = fieldAt(row, field);
-    return f ? f->value() : QVariant();
+    const Field* f = field(name);
+    return f ? f->displayTextAt(row) : QString();
 }
 
-QString GridRows::displayText(int row, const QString& field)
+QByteArray GridRows::bytes(int row, const QString& name)
 {
-    Field* f = fieldAt(row, field);
-    return f ? f->displayText() : QString();
+    const Field* f = field(name);
+    return f ? f->bytesAt(row) : QByteArray();
 }
 
-QByteArray GridRows::bytes(int row, const QString& field)
+int GridRows::currentRow() const
 {
-    Field* f = fieldAt(row, field);
-    return f ? f->asBytes() : QByteArray();
-}
-
-int GridRows::currentRow()
-{
-    if (!m_dataSet || !m_dataSet->isActive() || !ensureReader())
-        return -1;
-    if (inserting())
-        return count() - 1;
-    const int recNo = m_dataSet->recNo();
-    if (recNo < 1)
-        return -1;
-    if (m_keyField.isEmpty())
-        return recNo - 1;
-    const QVariant wanted = m_dataSet->fieldByName(m_keyField)->oldValue();
-    // Most often the reader holds the record at the same position.
-    if (moveTo(recNo - 1) && m_reader->fieldByName(m_keyField)->value() == wanted)
-        return recNo - 1;
-    if (!m_reader->locate(m_keyField, wanted))
-        return -1;
-    const int row = m_reader->recNo() - 1;
-    if (row + 1 > m_known)
-        m_known = row + 1;
-    return row;
+    return m_dataSet ? m_dataSet->currentRow() : -1;
 }
 
 bool GridRows::makeCurrent(int row)
 {
     if (!m_dataSet || !m_dataSet->isActive())
         return false;
-    if (isInsertRow(row) || row == currentRow())
+    if (row == currentRow())
         return true;
-    if (m_keyField.isEmpty()) {
-        m_dataSet->setRecNo(row + 1);
-        return m_dataSet->recNo() == row + 1;
-    }
-    const QVariant k = key(row);
-    return !k.isNull() && m_dataSet->locate(m_keyField, k);
+    m_dataSet->setRecNo(row + 1);
+    return currentRow() == row;
 }

@@ -5,7 +5,8 @@
 #include <list>
 #include <utility>
 
-// A few decoded pictures, the most recently used kept, keyed by a record key.
+// A few decoded pictures, the most recently used kept, keyed by what the
+// picture is (see GridRows::pictureKey).
 // Counts the decodes it makes, so a caller can tell what was decoded.
 class PictureCache
 {

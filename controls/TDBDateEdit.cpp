@@ -26,6 +26,10 @@ TDBDateEdit::TDBDateEdit(Kind kind, QWidget* parent)
     m_edit->installEventFilter(this);
 
     connect(&m_link, &FieldLink::refresh, this, &TDBDateEdit::showField);
+    connect(&m_link, &FieldLink::updateRecord, this, [this] {
+        if (m_dirty)
+            commitText();
+    });
     connect(m_edit, &QLineEdit::textEdited, this, &TDBDateEdit::onTextEdited);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
         if (m_dirty)

@@ -30,17 +30,14 @@ void TDBLookupCombo::setListSource(DataSource* source, const QString& listField)
     m_listSource = source;
     m_listField = listField;
     if (m_listSource) {
-        // Reading the list moves the list dataset, which reports a change; the
-        // flag keeps that from reading it again.
+        // Reading the list leaves the list dataset where it is.
         m_listConnections[0] =
             connect(m_listSource, &DataSource::dataChanged, this, [this](Field* f) {
-                if (!f && !m_filling)
+                if (!f)
                     reloadList();
             });
-        m_listConnections[1] = connect(m_listSource, &DataSource::stateChanged, this, [this] {
-            if (!m_filling)
-                reloadList();
-        });
+        m_listConnections[1] =
+            connect(m_listSource, &DataSource::stateChanged, this, [this] { reloadList(); });
     }
     reloadList();
 }
@@ -49,24 +46,8 @@ void TDBLookupCombo::reloadList()
 {
     QStringList texts;
     DataSet* ds = m_listSource ? m_listSource->dataSet() : nullptr;
-    if (ds && ds->isActive() && ds->state() == DataSet::State::Browse) {
-        m_filling = true;
-        const int keep = ds->recNo();
-        ds->disableControls();
-        try {
-            Field* f = ds->fieldByName(m_listField);
-            for (ds->first(); !ds->eof(); ds->next())
-                texts << f->asString();
-            if (keep > 0)
-                ds->setRecNo(keep);
-        } catch (...) {
-            ds->enableControls();
-            m_filling = false;
-            throw;
-        }
-        ds->enableControls();
-        m_filling = false;
-    }
+    if (ds && ds->isActive() && ds->state() == DataSet::State::Browse)
+        texts = ds->columnTexts(m_listField);
     const QString text = currentText();
     const QSignalBlocker blocker(this);
     clear();

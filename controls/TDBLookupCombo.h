@@ -45,5 +45,4 @@ private:
     QString m_listField;
     QMetaObject::Connection m_listConnections[2];
     QString m_lastText;
-    bool m_filling = false;
 };

@@ -8,6 +8,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -34,8 +35,9 @@ DataSet::DataSet(Database& database, Transaction& transaction, QObject* parent)
     : QObject(parent), m_database(database), m_transaction(transaction)
 {
     // A cursor does not outlive its transaction's context or the connection.
-    connect(&m_transaction, &Transaction::aboutToEnd, this, &DataSet::close);
-    connect(&m_database, &Database::aboutToClose, this, &DataSet::close);
+    // Whoever ends them has posted what was to be kept.
+    connect(&m_transaction, &Transaction::aboutToEnd, this, &DataSet::closeCursor);
+    connect(&m_database, &Database::aboutToClose, this, &DataSet::closeCursor);
 }
 
 DataSet::~DataSet() = default;
@@ -148,13 +150,15 @@ void DataSet::open()
         m_cells.clear();
         m_buffer.clear();
         m_blobCache.clear();
-        m_deferred = DeferredBlobs::plan(m_sql[0].join(u'\n'), columns);
+        m_deferred = DeferredBlobs::plan(m_sql[0].join(u'\n'), columns,
+                                         primaryKeyOf(DeferredBlobs::relationOf(columns)));
         m_stride = m_columns + (m_deferred.isEmpty() ? 0 : 1);
         if (!m_deferred.isEmpty()) {
             if (!m_fetchStatement)
                 m_fetchStatement = std::make_unique<SqlStatement>(m_database, m_transaction);
             m_fetchStatement->setSql(m_deferred.fetchSql);
         }
+        bindSelectParams(cursor());
         cursor().execute();
         m_allFetched = false;
         fetchUntil(0);
@@ -170,10 +174,20 @@ void DataSet::open()
     m_bof = true;
     m_eof = m_current < 0;
     setState(State::Browse);
+    emit rowsReset();
     scrolledTo(m_current);
 }
 
 void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    closeCursor();
+}
+
+void DataSet::closeCursor()
 {
     if (!isActive())
         return;
@@ -189,7 +203,47 @@ void DataSet::close()
     m_current = -1;
     m_bof = m_eof = true;
     setState(State::Inactive);
+    emit rowsReset();
     notifyRecord();
+}
+
+QStringList DataSet::primaryKeyOf(const QString& relation)
+{
+    if (relation.isEmpty())
+        return {};
+    if (const auto known = m_primaryKeys.find(relation); known != m_primaryKeys.end())
+        return known->second;
+    SqlStatement st(m_database, m_transaction);
+    st.setSql(QStringLiteral(
+        "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
+        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+        "where c.RDB$RELATION_NAME = :RELATION and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "order by s.RDB$FIELD_POSITION"));
+    st.setParam(QStringLiteral("RELATION"), relation);
+    st.execute();
+    QStringList names;
+    while (st.next())
+        names << st.field(0).toString();
+    st.close();
+    m_primaryKeys[relation] = names;
+    return names;
+}
+
+void DataSet::setSelectParams(const QVariantMap& values)
+{
+    m_selectParams.clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_selectParams.insert(it.key().toUpper(), it.value());
+}
+
+void DataSet::bindSelectParams(SqlStatement& statement)
+{
+    for (const QString& name : statement.paramNames()) {
+        const auto value = m_selectParams.constFind(name);
+        if (value == m_selectParams.constEnd())
+            fail(QStringLiteral("パラメーター %1 の値がありません。").arg(name));
+        statement.setParam(name, *value);
+    }
 }
 
 SqlStatement& DataSet::cursor() const
@@ -208,9 +262,10 @@ bool DataSet::fetchRow()
             for (int c = 0; c < m_columns; ++c)
                 m_cells.push_back(select.field(c));
         } else {
-            // Blob cells stay empty; the row's key marks them as not read yet.
+            // Blob cells stay empty; the row's last cell marks them as not read yet.
             for (int source : m_deferred.cellSources)
                 m_cells.push_back(source < 0 ? QVariant() : select.field(source));
+            m_cells.push_back(true);
         }
         if (acceptRow(m_cells.data() + start))
             return true;
@@ -242,7 +297,8 @@ void DataSet::loadBlobIds(int r) const
     }
     SqlStatement& st = *m_blobIdStatement;
     st.setSql(m_deferred.blobSql);
-    st.setParam(QStringLiteral("DB_KEY"), cells[m_columns]);
+    for (size_t k = 0; k < m_deferred.keyColumns.size(); ++k)
+        st.setParam(QStringLiteral("K%1").arg(k), cells[m_deferred.keyColumns[k]]);
     st.execute();
     const bool found = st.next();
     for (size_t b = 0; b < m_deferred.blobColumns.size(); ++b)
@@ -263,9 +319,19 @@ void DataSet::checkActive() const
         fail(QStringLiteral("データセットが開かれていません。"));
 }
 
+void DataSet::updateRecord()
+{
+    if ((m_state != State::Edit && m_state != State::Insert) || m_updatingRecord)
+        return;
+    m_updatingRecord = true;
+    const auto done = qScopeGuard([this] { m_updatingRecord = false; });
+    emit updatingRecord();
+}
+
 void DataSet::checkBrowseMode()
 {
     checkActive();
+    updateRecord();
     if (m_state == State::Edit || m_state == State::Insert)
         post();
 }
@@ -413,6 +479,60 @@ bool DataSet::locate(const QStringList& columns, const QVariantList& values)
     return false;
 }
 
+// Rows ---------------------------------------------------------------------
+
+bool DataSet::fetchRowsUntil(int row)
+{
+    if (!isActive() || row < 0)
+        return false;
+    if (m_state == State::Insert && row == rowCount())
+        return true;
+    return fetchUntil(row);
+}
+
+int DataSet::rowsFetched() const
+{
+    if (!isActive())
+        return 0;
+    return rowCount() + (m_state == State::Insert ? 1 : 0);
+}
+
+int DataSet::currentRow() const
+{
+    if (!isActive())
+        return -1;
+    return m_state == State::Insert ? rowCount() : m_current;
+}
+
+QVariant DataSet::rowValue(int r, int column) const
+{
+    if (!isActive() || column < 0 || column >= m_columns || r < 0)
+        return {};
+    if ((m_state == State::Edit || m_state == State::Insert) && r == currentRow())
+        return m_buffer[size_t(column)];
+    if (r >= rowCount())
+        return {};
+    loadBlobIds(r);
+    return row(r)[column];
+}
+
+QByteArray DataSet::rowBytes(int r, int column)
+{
+    return blobContents(rowValue(r, column));
+}
+
+QStringList DataSet::columnTexts(const QString& fieldName)
+{
+    QStringList texts;
+    const Field* f = findField(fieldName);
+    if (!f || !isActive())
+        return texts;
+    fetchAll();
+    for (int r = 0; r < rowsFetched(); ++r)
+        texts << f->textAt(r);
+    return texts;
+}
+
 // Values -------------------------------------------------------------------
 
 QVariant DataSet::currentValue(int column) const
@@ -440,6 +560,7 @@ void DataSet::setCurrentValue(Field& field, const QVariant& value)
     if (m_state != State::Edit && m_state != State::Insert)
         fail(QStringLiteral("データセットが編集中ではありません。"));
     m_buffer[size_t(field.column())] = field.normalized(value);
+    emit rowChanged(currentRow());
     if (!controlsDisabled())
         emit fieldChanged(&field);
 }
@@ -471,11 +592,13 @@ void DataSet::append()
     fetchAll();
     m_buffer.assign(size_t(m_stride), QVariant());
     setState(State::Insert);
+    emit rowInserted(rowCount());
     try {
         runHook(m_onNewRecord);
     } catch (...) {
         m_buffer.clear();
         setState(State::Browse);
+        emit rowRemoved(rowCount());
         throw;
     }
     m_bof = m_eof = false;
@@ -505,19 +628,25 @@ void DataSet::cancel()
     const bool inserting = m_state == State::Insert;
     m_buffer.clear();
     setState(State::Browse);
-    if (inserting)
+    if (inserting) {
+        emit rowRemoved(rowCount());
         scrolledTo(m_current);
-    else
+    } else {
+        emit rowChanged(m_current);
         notifyRecord();
+    }
 }
 
 void DataSet::checkRequired() const
 {
     for (const auto& f : m_fields) {
-        if (f->required() && isEmptyValue(m_buffer[size_t(f->column())]))
+        const QVariant& value = m_buffer[size_t(f->column())];
+        if (f->required() && isEmptyValue(value))
             throw DatabaseError(
                 QStringLiteral("「%1」が入力されていません。").arg(f->displayLabel()),
                 DatabaseError::Category::Constraint);
+        if (f->tooLong(value))
+            throw DatabaseError(f->tooLongMessage(), DatabaseError::Category::Constraint);
     }
 }
 
@@ -558,6 +687,7 @@ void DataSet::verifyUnchanged()
 void DataSet::post()
 {
     checkActive();
+    updateRecord();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     const bool inserting = m_state == State::Insert;
@@ -596,6 +726,7 @@ void DataSet::post()
     }
     m_buffer.clear();
     setState(State::Browse);
+    emit rowChanged(m_current);
     notifyRecord();
 }
 
@@ -622,6 +753,7 @@ void DataSet::deleteRecord()
 
     const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
     m_cells.erase(begin, begin + m_stride);
+    emit rowRemoved(m_current);
     const int next = std::min(m_current, rowCount() - 1);
     m_bof = m_eof = rowCount() == 0;
     scrolledTo(next);

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,10 @@ public:
     void setStatement(Statement which, const QStringList& lines);
     QStringList statement(Statement which) const;
     void setSelectSql(const QStringList& lines) { setStatement(Statement::Select, lines); }
+    // Values of the select's named parameters (":NAME", keys in upper case),
+    // bound at every open: user text goes here, never into the SQL text.
+    void setSelectParams(const QVariantMap& values);
+    QVariantMap selectParams() const { return m_selectParams; }
     void setInsertSql(const QStringList& lines) { setStatement(Statement::Insert, lines); }
     void setModifySql(const QStringList& lines) { setStatement(Statement::Modify, lines); }
     void setDeleteSql(const QStringList& lines) { setStatement(Statement::Delete, lines); }
@@ -84,9 +90,17 @@ public:
     Field* fieldByName(const QString& name) const;
 
     void open();
+    // Posts a pending record first; when that fails the dataset stays open
+    // with the record and the error reaches the caller.
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
+
+    // Asks every bound control to write the text it holds back into the
+    // record (updatingRecord), while a record is being edited or inserted.
+    // Runs first in post, close and every move, so that text typed into a
+    // control is never left behind by a button that takes no focus.
+    void updateRecord();
 
     void append();
     void edit();
@@ -115,6 +129,26 @@ public:
     // All records of the dataset (fetches the rest).
     int recordCount();
 
+    // Read access to the dataset's own rows, for views of them (the grid,
+    // lists that fill a control), without moving the current record or
+    // running any hook. Rows count from 0 in the dataset's order; while a
+    // record is inserted it is the row after the last fetched one. The
+    // record being edited or inserted reads from its edit buffer.
+    //
+    // Fetches rows until `row` exists; false when there is no such row.
+    bool fetchRowsUntil(int row);
+    // Rows fetched so far, the inserted record included.
+    int rowsFetched() const;
+    bool allRowsFetched() const { return m_allFetched; }
+    // The row of the current record; -1 when there is none.
+    int currentRow() const;
+    // A row's stored value of a column (blobs as their id; see rowBytes).
+    QVariant rowValue(int row, int column) const;
+    // A blob of a row through the dataset's one blob cache.
+    QByteArray rowBytes(int row, int column);
+    // Every row's text of a field, fetching all rows (for list controls).
+    QStringList columnTexts(const QString& fieldName);
+
     // Nestable; while disabled, scrolled/recordChanged/fieldChanged are not
     // emitted. The last enableControls() emits recordChanged once.
     void disableControls();
@@ -142,12 +176,21 @@ public:
     QByteArray blobContents(const QVariant& value);
 
 signals:
+    // Controls that hold typed text write it into the record now.
+    void updatingRecord();
     void stateChanged(DataSet::State state);
     // The current record moved (open, move, append, cancel of an insert, delete).
     void scrolled();
     // The current record's values changed as a whole (also after scrolled).
     void recordChanged();
     void fieldChanged(Field* field);
+    // For views of the rows: all rows are new (opened, closed, re-selected).
+    void rowsReset();
+    // A row came (a record appended) or went (deleted, an insert cancelled).
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    // A row's values changed (posted, cancelled, a field set while edited).
+    void rowChanged(int row);
 
 protected:
     // For datasets that build their statements: called before the select is
@@ -166,6 +209,8 @@ private:
     int rowCount() const { return m_stride ? int(m_cells.size() / size_t(m_stride)) : 0; }
     const QVariant* row(int r) const { return m_cells.data() + size_t(r) * size_t(m_stride); }
     SqlStatement& cursor() const;
+    QStringList primaryKeyOf(const QString& relation);
+    void bindSelectParams(SqlStatement& statement);
     void loadBlobIds(int row) const;
     bool fetchRow();
     bool fetchUntil(int row);
@@ -179,6 +224,7 @@ private:
     SqlStatement& statementFor(Statement which);
     void bindParams(SqlStatement& statement, const QVariant* current, const QVariant* old);
     void checkRequired() const;
+    void closeCursor();
     void verifyUnchanged();
     void readBack(SqlStatement& statement, std::vector<QVariant>& cells);
     void runHook(const Hook& hook);
@@ -195,6 +241,8 @@ private:
     int m_stride = 0; // cells a row: the columns, and the row's key when blobs are deferred
     std::vector<QString> m_columnNames;
     DeferredBlobs m_deferred;
+    QVariantMap m_selectParams;
+    std::map<QString, QStringList> m_primaryKeys; // by relation, read once
     std::unique_ptr<SqlStatement> m_fetchStatement;
     mutable std::unique_ptr<SqlStatement> m_blobIdStatement;
     mutable std::vector<QVariant> m_cells; // rows of m_stride cells, as read
@@ -205,6 +253,7 @@ private:
     bool m_eof = true;
     State m_state = State::Inactive;
     int m_disableCount = 0;
+    bool m_updatingRecord = false;
     bool m_updateCheck = true;
     BlobCache m_blobCache;
     int m_blobReads = 0;

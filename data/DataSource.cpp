@@ -14,6 +14,8 @@ void DataSource::setDataSet(DataSet* dataSet)
             connect(m_dataSet, &DataSet::recordChanged, this, &DataSource::onRecordChanged);
         m_connections[2] =
             connect(m_dataSet, &DataSet::fieldChanged, this, &DataSource::onFieldChanged);
+        m_connections[3] =
+            connect(m_dataSet, &DataSet::updatingRecord, this, &DataSource::updatingRecord);
     }
     onStateChanged(state());
     onRecordChanged();

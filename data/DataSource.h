@@ -25,6 +25,9 @@ public:
     void edit();
 
 signals:
+    // Controls holding typed text write it into the record now (forwarded
+    // whether the source is enabled or not).
+    void updatingRecord();
     void stateChanged(DataSet::State state);
     // field is null when the whole record changed (moved, reopened, posted,
     // cancelled), else the field whose value was set.
@@ -37,5 +40,5 @@ private:
 
     QPointer<DataSet> m_dataSet;
     bool m_enabled = true;
-    QMetaObject::Connection m_connections[3];
+    QMetaObject::Connection m_connections[4];
 };

@@ -61,9 +61,25 @@ QString quoted(const QString& name)
 
 } // namespace
 
-DeferredBlobs DeferredBlobs::plan(const QString& selectText, const std::vector<FieldInfo>& columns)
+QString DeferredBlobs::relationOf(const std::vector<FieldInfo>& columns)
+{
+    QString relation;
+    for (const FieldInfo& info : columns) {
+        if (info.relation.isEmpty())
+            continue;
+        if (!relation.isEmpty() && relation != info.relation)
+            return {};
+        relation = info.relation;
+    }
+    return relation;
+}
+
+DeferredBlobs DeferredBlobs::plan(const QString& selectText, const std::vector<FieldInfo>& columns,
+                                  const QStringList& primaryKey)
 {
     DeferredBlobs none;
+    if (primaryKey.isEmpty())
+        return none;
     QStringList items;
     QString rest;
     if (!splitSelect(selectText, items, rest) || items.size() != qsizetype(columns.size()))
@@ -100,13 +116,23 @@ DeferredBlobs DeferredBlobs::plan(const QString& selectText, const std::vector<F
     }
     if (blobs.isEmpty())
         return none;
-    kept << QStringLiteral("RDB$DB_KEY");
-    plan.fetchColumns.push_back(int(columns.size()));
-    plan.cellSources.assign(columns.size() + 1, -1);
+    QStringList conditions;
+    for (const QString& key : primaryKey) {
+        int cell = -1;
+        for (int c = 0; c < int(columns.size()) && cell < 0; ++c)
+            if (columns[size_t(c)].relation == relation && columns[size_t(c)].origin == key)
+                cell = c;
+        if (cell < 0)
+            return none; // the row could not be found again
+        conditions << QStringLiteral("%1 = :K%2").arg(quoted(key)).arg(plan.keyColumns.size());
+        plan.keyColumns.push_back(cell);
+    }
+    plan.cellSources.assign(columns.size(), -1);
     for (size_t j = 0; j < plan.fetchColumns.size(); ++j)
         plan.cellSources[size_t(plan.fetchColumns[j])] = int(j);
     plan.fetchSql = QStringLiteral("select ") + kept.join(QStringLiteral(", ")) + u'\n' + rest;
-    plan.blobSql = QStringLiteral("select %1 from %2 where RDB$DB_KEY = :DB_KEY")
-                       .arg(blobs.join(QStringLiteral(", ")), quoted(relation));
+    plan.blobSql = QStringLiteral("select %1 from %2 where %3")
+                       .arg(blobs.join(QStringLiteral(", ")), quoted(relation),
+                            conditions.join(QStringLiteral(" and ")));
     return plan;
 }

@@ -46,6 +46,20 @@ int Field::size() const
     return m_info.type == Type::Text ? int(m_info.byteLength / m_info.bytesPerChar) : 0;
 }
 
+bool Field::tooLong(const QVariant& value) const
+{
+    if (size() <= 0 || value.metaType().id() != QMetaType::QString)
+        return false;
+    // The server counts characters, not UTF-16 units.
+    const QString text = value.toString();
+    return text.size() > size() && text.toUcs4().size() > size();
+}
+
+QString Field::tooLongMessage() const
+{
+    return QStringLiteral("「%1」は%2文字までです。").arg(displayLabel()).arg(size());
+}
+
 bool Field::required() const
 {
     if (m_required)
@@ -58,15 +72,45 @@ QVariant Field::raw() const
     return m_dataSet.currentValue(m_column);
 }
 
-QVariant Field::value() const
+QVariant Field::rawAt(int row) const
+{
+    return m_dataSet.rowValue(row, m_column);
+}
+
+QVariant Field::valueOf(const QVariant& raw) const
 {
     if (!isBlob())
-        return raw();
-    if (isNull())
+        return raw;
+    if (isNullValue(raw))
         return {};
     if (m_info.type == Type::TextBlob)
-        return asString();
-    return asBytes();
+        return textOf(raw);
+    return bytesOf(raw);
+}
+
+QVariant Field::value() const
+{
+    return valueOf(raw());
+}
+
+QVariant Field::valueAt(int row) const
+{
+    return valueOf(rawAt(row));
+}
+
+QString Field::textAt(int row) const
+{
+    return textOf(rawAt(row));
+}
+
+QString Field::displayTextAt(int row, const QLocale& locale) const
+{
+    return displayTextOf(rawAt(row), locale);
+}
+
+QByteArray Field::bytesAt(int row) const
+{
+    return bytesOf(rawAt(row));
 }
 
 QVariant Field::oldValue() const
@@ -79,12 +123,16 @@ void Field::setValue(const QVariant& value)
     m_dataSet.setCurrentValue(*this, value);
 }
 
-bool Field::isNull() const
+bool Field::isNullValue(const QVariant& v)
 {
-    const QVariant v = raw();
     if (v.isNull() || !v.isValid())
         return true;
     return v.metaType() == QMetaType::fromType<BlobId>() && v.value<BlobId>().isNull();
+}
+
+bool Field::isNull() const
+{
+    return isNullValue(raw());
 }
 
 QVariant Field::normalized(const QVariant& value) const
@@ -153,21 +201,26 @@ QVariant Field::normalized(const QVariant& value) const
     return out;
 }
 
-QString Field::asString() const
+QString Field::textOf(const QVariant& raw) const
 {
     switch (m_info.type) {
     case Type::TextBlob:
-        return QString::fromUtf8(asBytes());
+        return QString::fromUtf8(bytesOf(raw));
     case Type::Blob:
-        return QString::fromLatin1(asBytes());
+        return QString::fromLatin1(bytesOf(raw));
     case Type::Date:
-        return isNull() ? QString() : raw().toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return isNullValue(raw) ? QString() : raw.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     case Type::Timestamp:
-        return isNull() ? QString()
-                        : raw().toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return isNullValue(raw) ? QString()
+                                : raw.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     default:
-        return raw().toString();
+        return raw.toString();
     }
+}
+
+QString Field::asString() const
+{
+    return textOf(raw());
 }
 
 int Field::asInteger() const
@@ -185,13 +238,17 @@ bool Field::asBoolean() const
     return raw().toBool();
 }
 
-QDateTime Field::asDateTime() const
+QDateTime Field::dateTimeOf(const QVariant& v)
 {
-    const QVariant v = raw();
     if (v.isNull())
         return {};
     return v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
                                                  : v.toDateTime();
+}
+
+QDateTime Field::asDateTime() const
+{
+    return dateTimeOf(raw());
 }
 
 QDate Field::asDate() const
@@ -199,11 +256,16 @@ QDate Field::asDate() const
     return asDateTime().date();
 }
 
-QByteArray Field::asBytes() const
+QByteArray Field::bytesOf(const QVariant& raw) const
 {
     if (!isBlob())
-        return raw().toByteArray();
-    return m_dataSet.blobContents(raw());
+        return raw.toByteArray();
+    return m_dataSet.blobContents(raw);
+}
+
+QByteArray Field::asBytes() const
+{
+    return bytesOf(raw());
 }
 
 BlobId Field::blobId() const
@@ -212,21 +274,26 @@ BlobId Field::blobId() const
     return v.metaType() == QMetaType::fromType<BlobId>() ? v.value<BlobId>() : BlobId{};
 }
 
-QString Field::displayText(const QLocale& locale) const
+QString Field::displayTextOf(const QVariant& raw, const QLocale& locale) const
 {
-    if (isNull())
+    if (isNullValue(raw))
         return {};
     switch (m_info.type) {
     case Type::Date:
     case Type::Timestamp:
         if (!m_displayFormat.isEmpty())
-            return DisplayFormat::formatDateTime(m_displayFormat, asDateTime(), locale);
+            return DisplayFormat::formatDateTime(m_displayFormat, dateTimeOf(raw), locale);
         if (m_info.type == Type::Date)
-            return locale.toString(asDate(), QLocale::ShortFormat);
-        return locale.toString(asDateTime(), QLocale::ShortFormat);
+            return locale.toString(dateTimeOf(raw).date(), QLocale::ShortFormat);
+        return locale.toString(dateTimeOf(raw), QLocale::ShortFormat);
     case Type::Blob:
         return QStringLiteral("(BLOB)");
     default:
-        return asString();
+        return textOf(raw);
     }
+}
+
+QString Field::displayText(const QLocale& locale) const
+{
+    return displayTextOf(raw(), locale);
 }

@@ -30,6 +30,10 @@ public:
     bool isBlob() const;
     // Maximum length in characters of a text column, 0 for other kinds.
     int size() const;
+    // Whether a value holds more characters than the text column takes, and
+    // what the user is told then ("「タイトル」は80文字までです。").
+    bool tooLong(const QVariant& value) const;
+    QString tooLongMessage() const;
 
     // Required: the owner's setting, else NOT NULL of a table column.
     bool required() const;
@@ -70,6 +74,13 @@ public:
     // locale's names; NULL as an empty text.
     QString displayText(const QLocale& locale = QLocale()) const;
 
+    // The same of any row of the dataset, without moving to it (see
+    // DataSet::rowValue).
+    QVariant valueAt(int row) const;
+    QString textAt(int row) const;
+    QString displayTextAt(int row, const QLocale& locale = QLocale()) const;
+    QByteArray bytesAt(int row) const;
+
     // Set by the dataset when it binds the field to a column of its select.
     void bind(const FieldInfo& info, int column)
     {
@@ -83,6 +94,13 @@ public:
 
 private:
     QVariant raw() const;
+    QVariant rawAt(int row) const;
+    static bool isNullValue(const QVariant& raw);
+    QVariant valueOf(const QVariant& raw) const;
+    QString textOf(const QVariant& raw) const;
+    QString displayTextOf(const QVariant& raw, const QLocale& locale) const;
+    QByteArray bytesOf(const QVariant& raw) const;
+    static QDateTime dateTimeOf(const QVariant& raw);
 
     DataSet& m_dataSet;
     QString m_name;

@@ -60,14 +60,19 @@ DataSet& RecordCommands::photos() const
     return m_dm.IBDataSetPhotoDiary;
 }
 
-bool RecordCommands::warnMissingRequired()
+bool RecordCommands::warnUnfitValues()
 {
     DataSet& ds = photos();
+    ds.updateRecord();
     if (!isPending(ds))
         return false;
     for (const Field* field : ds.fields()) {
         if (field->required() && isEmptyValue(*field)) {
             Prompter::instance().warning(missingValue(*field));
+            return true;
+        }
+        if (field->tooLong(field->value())) {
+            Prompter::instance().warning(field->tooLongMessage());
             return true;
         }
     }
@@ -80,50 +85,33 @@ void RecordCommands::append()
         photos().append();
 }
 
-void RecordCommands::commitRetainingAround(const std::function<void()>& operation)
+bool RecordCommands::commitRetainingAround(const QString& failure,
+                                           const std::function<void()>& operation)
 {
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
         operation();
         transaction.commitRetaining();
+        return true;
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
         // said so; rolling back would only undo the user's earlier work.
     } catch (const std::exception& e) {
-        failed(e);
+        // A statement the server refuses leaves no trace of its own, so
+        // nothing is rolled back: work posted earlier stays, and so does the
+        // record as the user typed it, in its edit or insert state.
+        Prompter::instance().error(failure + QStringLiteral("\r\n") + messageOf(e));
     }
-}
-
-void RecordCommands::failed(const std::exception& error)
-{
-    // Reached the database: what the transaction did since its last commit
-    // is in doubt, so it goes, the user is told, and the photos are read
-    // again to show what the catalogue really holds.
-    if (m_dm.IBTranPhotoDiary.inTransaction())
-        m_dm.IBTranPhotoDiary.rollbackRetaining();
-    Prompter::instance().error(messageOf(error));
-    reread();
-}
-
-void RecordCommands::reread()
-{
-    DataSet& ds = photos();
-    if (!ds.isActive())
-        return;
-    const QVariant id = ds.fieldByName(kId)->value();
-    ds.close();
-    ds.open();
-    if (!id.isNull())
-        ds.locate(kId, id);
+    return false;
 }
 
 void RecordCommands::post()
 {
     DataSet& ds = photos();
-    if (!ds.isActive() || warnMissingRequired())
+    if (!ds.isActive() || warnUnfitValues())
         return;
-    commitRetainingAround([&ds] { ds.post(); });
+    commitRetainingAround(postFailure(), [&ds] { ds.post(); });
 }
 
 void RecordCommands::cancel()
@@ -131,7 +119,8 @@ void RecordCommands::cancel()
     DataSet& ds = photos();
     if (!ds.isActive())
         return;
-    commitRetainingAround([&ds] { ds.cancel(); });
+    commitRetainingAround(QStringLiteral("取り消しを確定できませんでした。"),
+                          [&ds] { ds.cancel(); });
 }
 
 void RecordCommands::remove()
@@ -141,7 +130,8 @@ void RecordCommands::remove()
         return;
     if (!Prompter::instance().askYesNo(MessageKind::Information, deleteQuestion()))
         return;
-    commitRetainingAround([&ds] { ds.deleteRecord(); });
+    commitRetainingAround(QStringLiteral("レコードを削除できませんでした。"),
+                          [&ds] { ds.deleteRecord(); });
 }
 
 void RecordCommands::reopenLists()
@@ -156,7 +146,7 @@ void RecordCommands::reopenLists()
 void RecordCommands::refresh()
 {
     DataSet& ds = photos();
-    if (!ds.isActive() || warnMissingRequired())
+    if (!ds.isActive() || warnUnfitValues())
         return;
 
     const int height = m_view ? m_view->contestPanelHeight() : 0;
@@ -194,6 +184,7 @@ void RecordCommands::refresh()
 bool RecordCommands::closeQuery()
 {
     DataSet& ds = photos();
+    ds.updateRecord();
     if (ds.isActive() && !ds.isEmpty() && ds.fieldByName(kShootingDate)->isNull()) {
         Prompter::instance().warning(closeRefusal());
         return false;
@@ -201,9 +192,23 @@ bool RecordCommands::closeQuery()
     return true;
 }
 
-void RecordCommands::close()
+bool RecordCommands::close()
 {
-    postPending(photos());
-    postPending(m_dm.IBTableSatueisha);
-    postPending(m_dm.IBTableTheme);
+    if (warnUnfitValues())
+        return false;
+    try {
+        postPending(photos());
+        postPending(m_dm.IBTableSatueisha);
+        postPending(m_dm.IBTableTheme);
+        // Committed here, where a failure can still be shown and the window
+        // kept open, rather than silently as the program ends.
+        if (m_dm.IBTranPhotoDiary.inTransaction())
+            m_dm.IBTranPhotoDiary.commit();
+    } catch (const AbortOperation&) {
+        return false;
+    } catch (const std::exception& e) {
+        Prompter::instance().error(postFailure() + QStringLiteral("\r\n") + messageOf(e));
+        return false;
+    }
+    return true;
 }

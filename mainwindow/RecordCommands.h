@@ -14,10 +14,13 @@ class TDTMPhotoDiary;
 // roll back the shared transaction explicitly.
 //
 // Post, cancel and delete commit retaining. A failure found before anything
-// reaches the database (a required field left empty, the ownership rule's
-// refusal) is told by its own warning and undoes nothing; any other failure
-// rolls back retaining, shows the database's message and reads the photos
-// again, so the window shows what the catalogue holds.
+// reaches the database (a required field left empty, a text too long, the
+// ownership rule's refusal) is told by its own warning and undoes nothing.
+// A failure in the database is shown with a Japanese first line above the
+// database's message; nothing is rolled back, so work posted earlier stays
+// and the record keeps what the user typed, still in its edit or insert
+// state. Every command first has the controls write their typed text into
+// the record.
 class RecordCommands
 {
 public:
@@ -40,21 +43,22 @@ public:
     // FormCloseQuery: false keeps the window open (shooting date empty).
     bool closeQuery();
     // FormClose: posts the pending changes of the photos, the photographers
-    // and the themes. The transaction's default action commits them when the
-    // data module goes.
-    void close();
+    // and the themes and commits. False, after the message, when that
+    // failed: the window stays open and nothing is lost.
+    bool close();
 
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
+    static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
     // "撮影日が入力されていません。" for SATUEIBI: the field's label and the rest.
     static QString missingValue(const Field& field);
 
 private:
     DataSet& photos() const;
-    bool warnMissingRequired();
-    void commitRetainingAround(const std::function<void()>& operation);
-    void failed(const std::exception& error);
-    void reread();
+    // Writes the controls' typed text into the record, then warns of the
+    // first required field left empty or text too long; true when warned.
+    bool warnUnfitValues();
+    bool commitRetainingAround(const QString& failure, const std::function<void()>& operation);
     void reopenLists();
 
     TDTMPhotoDiary& m_dm;

@@ -119,11 +119,7 @@ void TFormPhotoDiary::setContestPanelHeight(int height)
 void TFormPhotoDiary::connectHandlers()
 {
     connect(SpBtnAppend, &QToolButton::clicked, this, [this] { m_commands.append(); });
-    connect(SpBtnDelete, &QToolButton::clicked, this, [this] {
-        m_commands.remove();
-        // The grid cannot tell a deletion from a move.
-        cxGridDBTPhoto->reloadRows();
-    });
+    connect(SpBtnDelete, &QToolButton::clicked, this, [this] { m_commands.remove(); });
     connect(SpBtnPost, &QToolButton::clicked, this, [this] { m_commands.post(); });
     connect(SpBtnCancel, &QToolButton::clicked, this, [this] { m_commands.cancel(); });
     connect(SpBtnDBRefresh, &QToolButton::clicked, this, [this] { m_commands.refresh(); });
@@ -173,14 +169,8 @@ void TFormPhotoDiary::LookupComboEditThemePropertiesChange(const QString& theme)
 
 void TFormPhotoDiary::reloadSelectionKeywords()
 {
-    Table& keywords = m_dm.IBTableKeyword4SetteiSentaku;
-    QStringList texts;
-    if (keywords.isActive()) {
-        keywords.disableControls();
-        for (keywords.first(); !keywords.eof(); keywords.next())
-            texts << keywords.fieldByName(QStringLiteral("KEYWORD"))->asString();
-        keywords.enableControls();
-    }
+    const QStringList texts =
+        m_dm.IBTableKeyword4SetteiSentaku.columnTexts(QStringLiteral("KEYWORD"));
     const QString current = LookupComboEditKeyword->currentText();
     LookupComboEditKeyword->clear();
     LookupComboEditKeyword->addItems(texts);
@@ -244,6 +234,9 @@ void TFormPhotoDiary::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_commands.close();
+    if (!m_commands.close()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

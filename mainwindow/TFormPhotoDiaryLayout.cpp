@@ -268,7 +268,6 @@ QWidget* TFormPhotoDiary::buildListPage()
     };
     cxGridDBTPhoto->setGridLayout(layout);
     cxGridDBTPhoto->setLookupList(QStringLiteral("THEME"), &m_dm.DsrTheme, QStringLiteral("THEME"));
-    cxGridDBTPhoto->setKeyField(QStringLiteral("TOUROKUID"));
     cxGridDBTPhoto->setDataSource(&m_dm.DsrPhotoLibrary);
     box->addWidget(cxGridDBTPhoto);
     return page;

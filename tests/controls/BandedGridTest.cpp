@@ -40,7 +40,6 @@ protected:
         layout.columns = {picture, heart, star, empty, title};
         grid.setGridLayout(layout);
         grid.resize(400, grid.headerHeight() + 3 * grid.recordHeight() + 4);
-        grid.setKeyField("TOUROKUID");
         grid.setDataSource(&photoSource);
         grid.show();
     }
@@ -90,7 +89,8 @@ TEST_F(BandedGridTest, DecodesOnlyThePicturesOnScreen)
     EXPECT_EQ(grid.decodeCount(), onScreen);
     grid.viewport()->repaint(); // kept, not decoded again
     EXPECT_EQ(grid.decodeCount(), onScreen);
-    EXPECT_LE(photos.blobReads(), 1); // the dataset read only its current picture, if any
+    // Through the dataset's one blob cache: each picture on screen read once.
+    EXPECT_EQ(photos.blobReads(), onScreen);
     photos.last();
     grid.viewport()->repaint();
     EXPECT_EQ(grid.decodeCount(), onScreen + (20 - grid.firstVisibleRecord()));

@@ -457,3 +457,122 @@ TEST_F(DataSetTest, DisabledControlsHearNothingUntilEnabledAgain)
 }
 
 } // namespace
+
+TEST_F(DataSetTest, ClosingOrReselectingPostsThePendingRecordFirst)
+{
+    photos.dataSet.open();
+    const int id = photos.addPhoto(QDateTime(QDate(2024, 1, 2), QTime(3, 4)), "元");
+    photos.dataSet.edit();
+    photos.f("TITLE").setValue("閉じる前");
+    photos.dataSet.close();
+    EXPECT_FALSE(photos.dataSet.isActive());
+    photos.dataSet.open();
+    ASSERT_TRUE(photos.dataSet.locate("TOUROKUID", id));
+    EXPECT_EQ(photos.f("TITLE").asString(), "閉じる前");
+
+    photos.dataSet.edit();
+    photos.f("TITLE").setValue("選び直す前");
+    photos.dataSet.setSelectSql(PhotoStatements::select() << "");
+    photos.dataSet.open();
+    ASSERT_TRUE(photos.dataSet.locate("TOUROKUID", id));
+    EXPECT_EQ(photos.f("TITLE").asString(), "選び直す前");
+
+    // A post that fails stops the close: the record stays as typed.
+    photos.dataSet.edit();
+    photos.f("SATUEIBI").clear();
+    EXPECT_THROW(photos.dataSet.close(), DatabaseError);
+    EXPECT_EQ(photos.dataSet.state(), DataSet::State::Edit);
+    EXPECT_EQ(photos.f("TITLE").asString(), "選び直す前");
+}
+
+TEST_F(DataSetTest, ATransactionLeftByAnExceptionRollsBack)
+{
+    auto titles = [this] {
+        Transaction read(*db);
+        SqlStatement st(*db, read);
+        st.setSql(QStringLiteral("select count(*) from PHOTODIARY where TITLE = '途中'"));
+        st.execute();
+        st.next();
+        const int n = st.field(0).toInt();
+        st.close();
+        read.commit();
+        return n;
+    };
+    try {
+        Transaction work(*db);
+        work.setDefaultAction(Transaction::EndAction::Commit);
+        work.start();
+        SqlStatement insert(*db, work);
+        insert.setSql(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, TITLE) values "
+                                     "(GEN_ID(GEN_PHOTODIARY_ID, 1), CURRENT_TIMESTAMP, '途中')"));
+        insert.execute();
+        throw std::runtime_error("half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(titles(), 0);
+
+    {
+        // Left without an explicit end, it rolls back too.
+        Transaction work(*db);
+        work.start();
+        SqlStatement insert(*db, work);
+        insert.setSql(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, TITLE) values "
+                                     "(GEN_ID(GEN_PHOTODIARY_ID, 1), CURRENT_TIMESTAMP, '途中')"));
+        insert.execute();
+    }
+    EXPECT_EQ(titles(), 0);
+}
+
+TEST_F(DataSetTest, BlobsOfFetchedRowsAreFoundByTheirKeyAfterACommitRetaining)
+{
+    photos.dataSet.open();
+    const int first =
+        photos.addPhoto(QDateTime(QDate(2024, 1, 1), QTime(1, 0)), "一", "\xFF\xD8一");
+    photos.addPhoto(QDateTime(QDate(2024, 1, 2), QTime(1, 0)), "二", "\xFF\xD8二");
+    photos.transaction.commit();
+    photos.dataSet.open();
+    photos.dataSet.last(); // every row fetched, no blob id read yet
+    ASSERT_EQ(photos.dataSet.blobReads(), 0);
+
+    // Another user deletes the first row and adds one; our work goes on in
+    // the next transaction of the same context.
+    auto otherDb = catalogue.open();
+    PhotoSet theirs(*otherDb);
+    theirs.dataSet.open();
+    ASSERT_TRUE(theirs.dataSet.locate("TOUROKUID", first));
+    theirs.dataSet.deleteRecord();
+    theirs.addPhoto(QDateTime(QDate(2024, 1, 3), QTime(1, 0)), "三", "\xFF\xD8三");
+    theirs.transaction.commit();
+    photos.transaction.commitRetaining();
+
+    EXPECT_EQ(photos.f("GAZOU").asBytes(), QByteArray("\xFF\xD8二"));
+    photos.dataSet.first();
+    EXPECT_EQ(photos.f("TOUROKUID").asInteger(), first);
+    EXPECT_TRUE(photos.f("GAZOU").isNull()) << "a deleted row's picture is gone, not another's";
+}
+
+TEST_F(DataSetTest, SelectParametersCarryUserTextAndAreBoundAtEveryOpen)
+{
+    photos.dataSet.open();
+    photos.addPhoto(QDateTime(QDate(2024, 1, 1), QTime(1, 0)), "O'Brien の湖");
+    photos.addPhoto(QDateTime(QDate(2024, 1, 2), QTime(1, 0)), "山");
+    photos.transaction.commit();
+
+    QStringList select = PhotoStatements::select();
+    select.insert(select.size() - 1, QStringLiteral("where TITLE like :TITLE"));
+    photos.dataSet.setSelectSql(select);
+    photos.dataSet.setSelectParams({{QStringLiteral("title"), QStringLiteral("%O'Brien%")}});
+    photos.dataSet.open();
+    EXPECT_EQ(photos.dataSet.recordCount(), 1);
+    EXPECT_EQ(photos.f("TITLE").asString(), "O'Brien の湖");
+
+    photos.dataSet.close();
+    photos.dataSet.setSelectParams({{QStringLiteral("TITLE"), QStringLiteral("%")}});
+    photos.dataSet.open();
+    EXPECT_EQ(photos.dataSet.recordCount(), 2);
+
+    photos.dataSet.close();
+    photos.dataSet.setSelectParams({});
+    EXPECT_THROW(photos.dataSet.open(), DatabaseError);
+    EXPECT_FALSE(photos.dataSet.isActive());
+}

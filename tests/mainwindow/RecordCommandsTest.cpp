@@ -159,7 +159,7 @@ TEST_F(RecordCommandsTest, DeleteAsksAndOnlyYesDeletesAndARefusalUndoesNothing)
                    PhotoDiaryRules::deleteRefusal(), RecordCommands::deleteQuestion()});
 }
 
-TEST_F(RecordCommandsTest, AConflictRollsBackTellsTheMessageAndShowsWhatTheCatalogueHolds)
+TEST_F(RecordCommandsTest, AConflictIsToldAndKeepsTheTypedRecordAndTheEarlierWork)
 {
     const int r1 =
         CatalogueRows::insert(catalogue, kDay1, QStringLiteral("YAMADA"), QStringLiteral("元1"));
@@ -181,13 +181,17 @@ TEST_F(RecordCommandsTest, AConflictRollsBackTellsTheMessageAndShowsWhatTheCatal
 
     ASSERT_EQ(prompter.calls().size(), 2u);
     EXPECT_EQ(prompter.calls()[1].kind, PromptKind::Error);
-    EXPECT_EQ(prompter.calls()[1].text, RowCheck::conflictMessage());
-    EXPECT_EQ(yamada.photos().state(), DataSet::State::Browse);
+    EXPECT_EQ(prompter.calls()[1].text,
+              RecordCommands::postFailure() + QStringLiteral("\r\n") + RowCheck::conflictMessage());
+    EXPECT_EQ(yamada.photos().state(), DataSet::State::Edit);
     EXPECT_EQ(yamada.id(), r2);
-    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("他人の変更"));
-    yamada.photos().first();
-    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("元1"));
-    EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("元1"));
+    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("私の変更"));
+    EXPECT_EQ(CatalogueRows::title(catalogue, r2).toString(), QStringLiteral("他人の変更"));
+
+    // Dropping the typed change commits the change posted earlier by moving.
+    yamada.commands.cancel();
+    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("元2"));
+    EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("先の変更"));
     EXPECT_TRUE(prompter.finished());
 }
 
@@ -252,7 +256,7 @@ TEST_F(RecordCommandsTest, RefreshKeepsTheSelectionAndLandsOnTheFirstOfEqualDate
     expectPrompts({});
 }
 
-TEST_F(RecordCommandsTest, ClosingPostsThePendingChangesAndTheEndCommitsThem)
+TEST_F(RecordCommandsTest, ClosingPostsThePendingChangesAndCommitsThem)
 {
     const int r1 =
         CatalogueRows::insert(catalogue, kDay1, QStringLiteral("YAMADA"), QStringLiteral("元"));
@@ -265,10 +269,11 @@ TEST_F(RecordCommandsTest, ClosingPostsThePendingChangesAndTheEndCommitsThem)
         dm.IBTableTheme.fieldByName(QStringLiteral("DISPORDER"))->setAsInteger(0);
 
         ASSERT_TRUE(yamada.commands.closeQuery());
-        yamada.commands.close();
-        EXPECT_EQ(yamada.photos().state(), DataSet::State::Browse);
-        EXPECT_EQ(dm.IBTableTheme.state(), DataSet::State::Browse);
-        EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("元"));
+        EXPECT_TRUE(yamada.commands.close());
+        // The commit has ended the transaction and closed its datasets.
+        EXPECT_EQ(yamada.photos().state(), DataSet::State::Inactive);
+        EXPECT_EQ(dm.IBTableTheme.state(), DataSet::State::Inactive);
+        EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("閉じる前"));
     }
     EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("閉じる前"));
     EXPECT_EQ(CatalogueRows::value(catalogue, QStringLiteral("select THEME from THEME")).toString(),

@@ -1,0 +1,273 @@
+// What a user types reaches the record whatever is clicked next, and a post
+// that fails keeps it: driven through real mouse and key events on the main
+// window.
+#include "catalogue/TDTMPhotoDiary.h"
+#include "controls/BandedGrid.h"
+#include "controls/NaviButton.h"
+#include "controls/TCaptionDBNavi.h"
+#include "controls/TDBDateEdit.h"
+#include "controls/TDBReturnEdit.h"
+#include "mainwindow/RecordCommands.h"
+#include "mainwindow/TFormPhotoDiary.h"
+#include "tests/catalogue/PhotoDiarySession.h"
+#include "ui/ScopedPrompter.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kDay1(QDate(2024, 3, 9), QTime(10, 5));
+const QDateTime kDay2(QDate(2024, 4, 14), QTime(6, 30, 45));
+const QDateTime kDay3(QDate(2024, 6, 15), QTime(11, 10, 33));
+
+class DataEntryTest : public testing::Test
+{
+protected:
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    TempCatalogue catalogue;
+    int r1 =
+        CatalogueRows::insert(catalogue, kDay1, QStringLiteral("SYSDBA"), QStringLiteral("一"));
+    int r2 =
+        CatalogueRows::insert(catalogue, kDay2, QStringLiteral("SYSDBA"), QStringLiteral("二"));
+    int r3 =
+        CatalogueRows::insert(catalogue, kDay3, QStringLiteral("SYSDBA"), QStringLiteral("三"));
+    std::unique_ptr<PhotoDiarySession> session;
+    std::unique_ptr<TFormPhotoDiary> window;
+
+    void SetUp() override
+    {
+        session =
+            std::make_unique<PhotoDiarySession>(prompter, catalogue, QStringLiteral("SYSDBA"));
+        window = std::make_unique<TFormPhotoDiary>(*session->dm);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbFirst));
+        ASSERT_EQ(currentId(), r1);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    }
+
+    DataSet& photos() { return session->photos(); }
+    int currentId() { return session->field("TOUROKUID")->asInteger(); }
+    QVariant stored(const char* column, int id)
+    {
+        return CatalogueRows::value(catalogue, QStringLiteral("select %1 from PHOTODIARY where "
+                                                              "TOUROKUID = %2")
+                                                   .arg(QLatin1String(column))
+                                                   .arg(id));
+    }
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void clickNext() { click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbNext)); }
+    // Types as a user does: Latin characters as key presses, Japanese ones as
+    // the input method commits them.
+    static void type(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(widget, QString(c));
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(widget, &commit);
+        }
+    }
+    // Replaces the text of a line edit the way a user does: click, select all, type.
+    void typeInto(QLineEdit* edit, const QString& text)
+    {
+        click(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        type(edit, text);
+    }
+    int gridColumn(const QString& field)
+    {
+        const auto& columns = window->cxGridDBTPhoto->gridLayout().columns;
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].fieldName == field)
+                return c;
+        ADD_FAILURE() << "no grid column for " << field.toStdString();
+        return -1;
+    }
+    // Opens the list page and the cell editor of a record's column by double-click.
+    QLineEdit* openCell(int record, const QString& field)
+    {
+        window->cxPageControl->setCurrentWidget(window->cxTabSheetList);
+        BandedGrid* grid = window->cxGridDBTPhoto;
+        const QPoint at = grid->cellRect(record, gridColumn(field)).center();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        return grid->cellEditor();
+    }
+};
+
+TEST_F(DataEntryTest, ADateTypedOnTheCardIsStoredByAClickOnPost)
+{
+    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/01/02 03:04:05"));
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_TRUE(window->SpBtnPost->isEnabled());
+
+    click(window->SpBtnPost);
+    EXPECT_EQ(photos().state(), DataSet::State::Browse);
+    EXPECT_EQ(stored("SATUEIBI", r1).toDateTime(), QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(window->cxDBDateEdit1->text(), QStringLiteral("2023/01/02 03:04:05"));
+}
+
+TEST_F(DataEntryTest, ADateTypedOnTheCardGoesWithItsRecordWhenNextIsClicked)
+{
+    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/05/06 07:08:09"));
+    clickNext();
+    EXPECT_EQ(currentId(), r2);
+    EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), kDay2);
+    photos().first();
+    EXPECT_EQ(session->field("SATUEIBI")->asDateTime(),
+              QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
+}
+
+TEST_F(DataEntryTest, TextTypedInAListCellLandsInItsRecordWhenNextIsClicked)
+{
+    QLineEdit* editor = openCell(0, QStringLiteral("TITLE"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    type(editor, QStringLiteral("一の新題"));
+    clickNext();
+
+    EXPECT_EQ(window->cxGridDBTPhoto->cellEditor(), nullptr);
+    EXPECT_EQ(currentId(), r2);
+    // What is typed now belongs to nobody: no editor is left over the old cell.
+    QTest::keyClicks(window->cxGridDBTPhoto, QStringLiteral("x"));
+    EXPECT_EQ(session->field("TITLE")->asString(), QStringLiteral("二"));
+    click(window->SpBtnDBRefresh);
+    EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("一の新題"));
+    EXPECT_EQ(stored("TITLE", r2).toString(), QStringLiteral("二"));
+}
+
+TEST_F(DataEntryTest, AListCellTakesNoMoreThanTheColumnAndTooLongATitleIsRefused)
+{
+    click(window->SpBtnAppend);
+    const int newId = currentId();
+    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/01 12:00:00"));
+    QLineEdit* editor = openCell(3, QStringLiteral("TITLE"));
+    ASSERT_NE(editor, nullptr);
+    type(editor, QString(81, QChar(u'あ')));
+    EXPECT_EQ(editor->text().size(), 80);
+
+    // Longer text set some other way is refused before anything is sent.
+    click(window->SpBtnPost);
+    ASSERT_EQ(photos().state(), DataSet::State::Browse);
+    click(window->SpBtnAppend);
+    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/02 12:00:00"));
+    session->field("TITLE")->setAsString(QString(81, QChar(u'い')));
+    prompter.answerOk();
+    click(window->SpBtnPost);
+    ASSERT_EQ(prompter.calls().size(), 2u);
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Warning);
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("「タイトル」は80文字までです。"));
+    EXPECT_EQ(photos().state(), DataSet::State::Insert);
+    EXPECT_EQ(session->field("TITLE")->asString(), QString(81, QChar(u'い')));
+    EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 7, 2), QTime(12, 0)));
+    EXPECT_EQ(stored("TITLE", newId).toString(), QString(80, QChar(u'あ')));
+}
+
+TEST_F(DataEntryTest, ARefusalByTheServerKeepsTheNewRecordAndTheEarlierWork)
+{
+    CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
+                                                     "NO_SECRET check (TITLE <> '秘密')"));
+    // A change posted by moving on, not yet committed.
+    typeInto(window->DBEdit4, QStringLiteral("一の変更"));
+    clickNext();
+
+    click(window->SpBtnAppend);
+    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/08/01 09:00:00"));
+    typeInto(window->DBEdit4, QStringLiteral("秘密"));
+    prompter.answerOk();
+    click(window->SpBtnPost);
+
+    ASSERT_EQ(prompter.calls().size(), 2u);
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.calls().back().text.startsWith(RecordCommands::postFailure() +
+                                                        QStringLiteral("\r\n")));
+    EXPECT_TRUE(prompter.calls().back().text.contains(QStringLiteral("NO_SECRET")));
+    EXPECT_EQ(photos().state(), DataSet::State::Insert);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
+    EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 8, 1), QTime(9, 0)));
+
+    typeInto(window->DBEdit4, QStringLiteral("公開"));
+    click(window->SpBtnPost);
+    EXPECT_EQ(photos().state(), DataSet::State::Browse);
+    EXPECT_EQ(stored("TITLE", currentId()).toString(), QStringLiteral("公開"));
+    EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("一の変更"));
+}
+
+TEST_F(DataEntryTest, ClosingWithAPostThatFailsKeepsTheWindowAndTheRecord)
+{
+    CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
+                                                     "NO_SECRET check (TITLE <> '秘密')"));
+    typeInto(window->DBEdit4, QStringLiteral("秘密"));
+    prompter.answerOk();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(prompter.calls().size(), 2u);
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Error);
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
+
+    typeInto(window->DBEdit4, QStringLiteral("公開"));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("公開"));
+}
+
+TEST_F(DataEntryTest, TheListShowsTheDatasetsOwnRowsInItsOrderUntilRefresh)
+{
+    // Another user's record, earlier than all of ours, committed after we read.
+    CatalogueRows::insert(catalogue, QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                          QStringLiteral("SATO"), QStringLiteral("他人"));
+    window->cxPageControl->setCurrentWidget(window->cxTabSheetList);
+    BandedGrid* grid = window->cxGridDBTPhoto;
+    const int title = gridColumn(QStringLiteral("TITLE"));
+    ASSERT_EQ(grid->recordCount(), 3);
+    const QStringList order{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(grid->cellText(row, title), order[row]);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->cellRect(row, title).center());
+        EXPECT_EQ(session->field("TITLE")->asString(), order[row]);
+        EXPECT_EQ(window->DBEdit4->text(), order[row]);
+    }
+    click(window->SpBtnDBRefresh);
+    ASSERT_EQ(grid->recordCount(), 4);
+    EXPECT_EQ(grid->cellText(0, title), QStringLiteral("他人"));
+}
+
+TEST_F(DataEntryTest, ADeletedRecordLeavesTheListAndAPostedOneJoinsIt)
+{
+    window->cxPageControl->setCurrentWidget(window->cxTabSheetList);
+    BandedGrid* grid = window->cxGridDBTPhoto;
+    const int title = gridColumn(QStringLiteral("TITLE"));
+    prompter.answerYes();
+    click(window->SpBtnDelete);
+    ASSERT_EQ(grid->recordCount(), 2);
+    EXPECT_EQ(grid->cellText(0, title), QStringLiteral("二"));
+    EXPECT_EQ(grid->currentRecord(), 0);
+
+    click(window->SpBtnAppend);
+    EXPECT_EQ(grid->recordCount(), 3);
+    EXPECT_EQ(grid->currentRecord(), 2);
+    session->field("SATUEIBI")->setAsDateTime(kDay3.addDays(1));
+    QLineEdit* editor = openCell(2, QStringLiteral("TITLE"));
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral("四"));
+    click(window->SpBtnPost);
+    EXPECT_EQ(grid->recordCount(), 3);
+    EXPECT_EQ(grid->cellText(2, title), QStringLiteral("四"));
+    EXPECT_EQ(stored("TITLE", currentId()).toString(), QStringLiteral("四"));
+}
+
+} // namespace
