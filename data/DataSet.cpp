@@ -684,6 +684,78 @@ void DataSet::verifyUnchanged()
     m_rowCheck.verify(*m_checkStatement, row(m_current));
 }
 
+std::optional<std::vector<QVariant>> DataSet::storedRecord()
+{
+    checkActive();
+    if (m_current < 0 || m_sql[int(Statement::Refresh)].isEmpty())
+        return std::nullopt;
+    loadBlobIds(m_current);
+    std::vector<QVariant> stored(row(m_current), row(m_current) + m_stride);
+    SqlStatement& refresh = statementFor(Statement::Refresh);
+    bindParams(refresh, stored.data(), stored.data());
+    m_transaction.ensureStarted();
+    refresh.execute();
+    const auto closeRefresh = qScopeGuard([&refresh] { refresh.close(); });
+    if (!refresh.next())
+        return std::nullopt;
+    readBack(refresh, stored);
+    if (m_stride > m_columns)
+        stored[size_t(m_columns)] = QVariant(); // blob ids read with it
+    return stored;
+}
+
+QList<Field*> DataSet::fieldsChangedIn(const std::vector<QVariant>& stored)
+{
+    QList<Field*> changed;
+    if (m_current < 0)
+        return changed;
+    loadBlobIds(m_current);
+    const QVariant* read = row(m_current);
+    for (const auto& f : m_fields) {
+        const QVariant& was = read[f->column()];
+        const QVariant& now = stored[size_t(f->column())];
+        if (was == now || (was.isNull() && now.isNull()))
+            continue;
+        if (f->isBlob() && blobContents(was) == blobContents(now))
+            continue;
+        changed << f.get();
+    }
+    return changed;
+}
+
+void DataSet::rebaseOn(const std::vector<QVariant>& stored)
+{
+    checkActive();
+    if (m_current < 0 || stored.size() != size_t(m_stride))
+        return;
+    std::copy(stored.begin(), stored.end(), m_cells.begin() + qsizetype(m_current) * m_stride);
+}
+
+void DataSet::revertToStored(const std::optional<std::vector<QVariant>>& stored)
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_current < 0)
+        return;
+    m_buffer.clear();
+    setState(State::Browse);
+    if (stored) {
+        rebaseOn(*stored);
+        emit rowChanged(m_current);
+        notifyRecord();
+        return;
+    }
+    const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
+    m_cells.erase(begin, begin + m_stride);
+    emit rowRemoved(m_current);
+    const int next = std::min(m_current, rowCount() - 1);
+    m_bof = m_eof = rowCount() == 0;
+    scrolledTo(next);
+}
+
 void DataSet::post()
 {
     checkActive();

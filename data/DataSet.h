@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -160,6 +161,19 @@ public:
     void setBeforeDelete(Hook hook) { m_beforeDelete = std::move(hook); }
     void setBeforePost(Hook hook) { m_beforePost = std::move(hook); }
     void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
+
+    // After a conflict (another user changed or deleted the current record
+    // since it was read): the record as the database holds it now, one value
+    // per column, read with the refresh statement; nothing when it is gone.
+    std::optional<std::vector<QVariant>> storedRecord();
+    // The fields whose stored value differs from the value last read here.
+    QList<Field*> fieldsChangedIn(const std::vector<QVariant>& stored);
+    // Takes `stored` as the current record's last read values, so that the
+    // next post writes the pending values over the other user's change.
+    void rebaseOn(const std::vector<QVariant>& stored);
+    // Drops the pending change and shows the record as stored; a record that
+    // is gone leaves the rows.
+    void revertToStored(const std::optional<std::vector<QVariant>>& stored);
 
     // The lost-update check before modify and delete (on by default).
     void setUpdateCheck(bool on) { m_updateCheck = on; }

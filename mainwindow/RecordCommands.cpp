@@ -6,6 +6,10 @@
 #include "mainwindow/RecordCommandsView.h"
 #include "ui/Prompter.h"
 
+#include "data/RowCheck.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -86,7 +90,8 @@ void RecordCommands::append()
 }
 
 bool RecordCommands::commitRetainingAround(const QString& failure,
-                                           const std::function<void()>& operation)
+                                           const std::function<void()>& operation,
+                                           const std::function<void()>& onConflict)
 {
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
@@ -97,6 +102,11 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
         // said so; rolling back would only undo the user's earlier work.
+    } catch (const DatabaseError& e) {
+        if (e.category() == DatabaseError::Category::Conflict && onConflict)
+            onConflict();
+        else
+            Prompter::instance().error(failure + QStringLiteral("\r\n") + e.message());
     } catch (const std::exception& e) {
         // A statement the server refuses leaves no trace of its own, so
         // nothing is rolled back: work posted earlier stays, and so does the
@@ -111,7 +121,86 @@ void RecordCommands::post()
     DataSet& ds = photos();
     if (!ds.isActive() || warnUnfitValues())
         return;
-    commitRetainingAround(postFailure(), [&ds] { ds.post(); });
+    commitRetainingAround(
+        postFailure(), [&ds] { ds.post(); }, [this] { resolvePostConflict(); });
+}
+
+QString RecordCommands::conflictText(const QStringList& theirFields, const QStringList& myFields)
+{
+    QString text = QStringLiteral("このレコードは、読み込んだ後で他のユーザーが変更しました。");
+    if (!theirFields.isEmpty())
+        text += QStringLiteral("\r\n他のユーザーが変更した項目：") +
+                theirFields.join(QStringLiteral("、"));
+    if (!myFields.isEmpty())
+        text += QStringLiteral("\r\nあなたが変更した項目：") + myFields.join(QStringLiteral("、"));
+    return text + QStringLiteral("\r\n\r\nどうしますか？");
+}
+
+QString RecordCommands::conflictGoneText()
+{
+    return QStringLiteral("このレコードは、読み込んだ後で他のユーザーが削除しました。\r\n\r\n"
+                          "どうしますか？");
+}
+
+void RecordCommands::resolvePostConflict()
+{
+    DataSet& ds = photos();
+    std::optional<std::vector<QVariant>> stored;
+    try {
+        stored = ds.storedRecord();
+    } catch (const DatabaseError& e) {
+        Prompter::instance().error(postFailure() + QStringLiteral("\r\n") + e.message());
+        return;
+    }
+    QStringList choices;
+    QString text;
+    if (stored) {
+        QStringList theirs;
+        for (const Field* field : ds.fieldsChangedIn(*stored))
+            theirs << field->displayLabel();
+        text = conflictText(theirs, pendingChanges());
+        choices << conflictOverwrite();
+    } else {
+        text = conflictGoneText();
+    }
+    choices << conflictCopy() << conflictDiscard();
+    const int picked =
+        Prompter::instance().choose(MessageKind::Warning, conflictTitle(), text, choices);
+    if (picked < 0)
+        return; // the record stays as typed, in its edit state
+    const QString choice = choices[picked];
+    if (choice == conflictOverwrite()) {
+        ds.rebaseOn(*stored);
+        commitRetainingAround(
+            postFailure(), [&ds] { ds.post(); }, [this] { resolvePostConflict(); });
+        return;
+    }
+    if (choice == conflictCopy())
+        QGuiApplication::clipboard()->setText(pendingText());
+    ds.revertToStored(stored);
+}
+
+QStringList RecordCommands::pendingChanges() const
+{
+    QStringList names;
+    DataSet& ds = photos();
+    for (const Field* field : ds.fields())
+        if (!field->isBlob() || field->dataType() == FieldInfo::Type::TextBlob)
+            if (field->value() != field->oldValue())
+                names << field->displayLabel();
+    return names;
+}
+
+QString RecordCommands::pendingText() const
+{
+    // Every field the user can type into, as "label：text", one a line.
+    QStringList lines;
+    for (const Field* field : photos().fields()) {
+        if (field->dataType() == FieldInfo::Type::Blob || field->isNull())
+            continue;
+        lines << field->displayLabel() + QStringLiteral("：") + field->asString();
+    }
+    return lines.join(u'\n');
 }
 
 void RecordCommands::cancel()
@@ -130,8 +219,16 @@ void RecordCommands::remove()
         return;
     if (!Prompter::instance().askYesNo(MessageKind::Information, deleteQuestion()))
         return;
-    commitRetainingAround(QStringLiteral("レコードを削除できませんでした。"),
-                          [&ds] { ds.deleteRecord(); });
+    const QString failure = QStringLiteral("レコードを削除できませんでした。");
+    commitRetainingAround(
+        failure, [&ds] { ds.deleteRecord(); },
+        [&ds, failure] {
+            // Another user changed or deleted it meanwhile: say so and show
+            // what the catalogue holds now.
+            Prompter::instance().error(failure + QStringLiteral("\r\n") +
+                                       RowCheck::conflictMessage());
+            ds.revertToStored(ds.storedRecord());
+        });
 }
 
 void RecordCommands::reopenLists()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -50,6 +51,19 @@ public:
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
     static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
+    // The box that a post refused by another user's change brings up.
+    static QString conflictTitle() { return QStringLiteral("他のユーザーとの競合"); }
+    static QString conflictText(const QStringList& theirFields, const QStringList& myFields);
+    static QString conflictGoneText();
+    static QString conflictOverwrite() { return QStringLiteral("自分の変更で上書きする"); }
+    static QString conflictCopy()
+    {
+        return QStringLiteral("自分の変更をコピーして相手の変更を表示する");
+    }
+    static QString conflictDiscard()
+    {
+        return QStringLiteral("自分の変更を破棄して相手の変更を表示する");
+    }
     // "撮影日が入力されていません。" for SATUEIBI: the field's label and the rest.
     static QString missingValue(const Field& field);
 
@@ -58,7 +72,14 @@ private:
     // Writes the controls' typed text into the record, then warns of the
     // first required field left empty or text too long; true when warned.
     bool warnUnfitValues();
-    bool commitRetainingAround(const QString& failure, const std::function<void()>& operation);
+    bool commitRetainingAround(const QString& failure, const std::function<void()>& operation,
+                               const std::function<void()>& onConflict = {});
+    // Asks what to do with a post refused because another user changed or
+    // deleted the record meanwhile, and does it.
+    void resolvePostConflict();
+    // The labels of the fields the user changed, and the record as text.
+    QStringList pendingChanges() const;
+    QString pendingText() const;
     void reopenLists();
 
     TDTMPhotoDiary& m_dm;

@@ -2,6 +2,7 @@
 
 #include "ui/PromptTypes.h"
 
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,11 @@ public:
     // A message box of the given kind; an empty title takes the kind's own title.
     virtual MessageResult message(MessageKind kind, const QString& title, const QString& text,
                                   MessageButtons buttons) = 0;
+    // A message box whose buttons are the given choices, in order, and
+    // "キャンセル"; the index of the choice clicked, or -1 for "キャンセル" or
+    // when the box is closed.
+    virtual int choose(MessageKind kind, const QString& title, const QString& text,
+                       const QStringList& choices) = 0;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogOptions& options) = 0;

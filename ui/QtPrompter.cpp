@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -53,6 +54,21 @@ MessageResult QtPrompter::message(MessageKind kind, const QString& title, const 
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+}
+
+int QtPrompter::choose(MessageKind kind, const QString& title, const QString& text,
+                       const QStringList& choices)
+{
+    QMessageBox box(iconOf(kind), title.isEmpty() ? defaultTitle(kind) : title, displayText(text),
+                    QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::ActionRole);
+    // Escape and the window's close button answer "no choice".
+    box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 QString QtPrompter::qtNameFilter(const FileFilter& filter)

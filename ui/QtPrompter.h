@@ -11,6 +11,8 @@ class QtPrompter : public Prompter
 public:
     MessageResult message(MessageKind kind, const QString& title, const QString& text,
                           MessageButtons buttons) override;
+    int choose(MessageKind kind, const QString& title, const QString& text,
+               const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;

@@ -36,6 +36,8 @@ QString kindName(PromptKind kind)
         return QStringLiteral("save-file dialog");
     case PromptKind::Login:
         return QStringLiteral("login dialog");
+    case PromptKind::Choice:
+        return QStringLiteral("choice box");
     case PromptKind::Modal:
         break;
     }
@@ -77,6 +79,11 @@ ScriptedPrompter& ScriptedPrompter::answerLogin(const QString& userName, const Q
 ScriptedPrompter& ScriptedPrompter::answerCancel()
 {
     return push({AnswerKind::Cancel, {}, {}, {}, {}});
+}
+
+ScriptedPrompter& ScriptedPrompter::answerChoice(const QString& choice)
+{
+    return push({AnswerKind::Choice, choice, {}, {}, {}});
 }
 
 ScriptedPrompter& ScriptedPrompter::answerModal(int result, DialogAction action)
@@ -128,6 +135,21 @@ MessageResult ScriptedPrompter::message(MessageKind kind, const QString& title, 
     return take(call, {AnswerKind::Yes, AnswerKind::No}).kind == AnswerKind::Yes
                ? MessageResult::Yes
                : MessageResult::No;
+}
+
+int ScriptedPrompter::choose(MessageKind, const QString& title, const QString& text,
+                             const QStringList& choices)
+{
+    Call call{PromptKind::Choice, title, text, MessageButtons::Ok, {}, {}};
+    call.choices = choices;
+    const Answer answer = take(call, {AnswerKind::Choice, AnswerKind::Cancel});
+    if (answer.kind == AnswerKind::Cancel)
+        return -1;
+    const int index = int(choices.indexOf(answer.text));
+    if (index < 0)
+        fail(QStringLiteral("The scripted choice \"") + answer.text +
+             QStringLiteral("\" is not offered by the choice box \"") + text + u'"');
+    return index;
 }
 
 std::optional<QString> ScriptedPrompter::fileName(Call call)

@@ -18,7 +18,8 @@ enum class PromptKind
     OpenFile,
     SaveFile,
     Login,
-    Modal
+    Modal,
+    Choice
 };
 
 // Thrown by the scripted prompter when a prompt comes that the script did not
@@ -44,6 +45,7 @@ public:
         MessageButtons buttons = MessageButtons::Ok; // message boxes
         FileDialogOptions file;                      // file dialogs
         QString userName;                            // Login: the user name offered
+        QStringList choices{};                       // Choice: the buttons offered
     };
     using DialogAction = std::function<void(QDialog&)>;
 
@@ -59,6 +61,8 @@ public:
     ScriptedPrompter& answerLogin(const QString& userName, const QString& password);
     // Cancels a file dialog or the login dialog, or rejects a modal dialog.
     ScriptedPrompter& answerCancel();
+    // A choice box: the button with this text is clicked (it must be offered).
+    ScriptedPrompter& answerChoice(const QString& choice);
     // A modal dialog: it is shown (not modally), the action may work on it,
     // and it is then closed with the given result (unless the action already
     // closed it, in which case the dialog's own result stands).
@@ -77,6 +81,8 @@ public:
 
     MessageResult message(MessageKind kind, const QString& title, const QString& text,
                           MessageButtons buttons) override;
+    int choose(MessageKind kind, const QString& title, const QString& text,
+               const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;
@@ -91,7 +97,8 @@ private:
         File,
         Login,
         Cancel,
-        Modal
+        Modal,
+        Choice
     };
     struct Answer
     {

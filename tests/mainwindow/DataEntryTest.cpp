@@ -12,7 +12,9 @@
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "ui/ScopedPrompter.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -268,6 +270,92 @@ TEST_F(DataEntryTest, ADeletedRecordLeavesTheListAndAPostedOneJoinsIt)
     EXPECT_EQ(grid->recordCount(), 3);
     EXPECT_EQ(grid->cellText(2, title), QStringLiteral("四"));
     EXPECT_EQ(stored("TITLE", currentId()).toString(), QStringLiteral("四"));
+}
+
+// Another user changes the record being edited; the post brings up the
+// conflict box, and each of its answers is taken.
+TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
+{
+    struct Case
+    {
+        QString choice;
+        QString storedTitle, shownTitle, clipboard;
+    };
+    const QList<Case> cases{
+        {RecordCommands::conflictOverwrite(),
+         QStringLiteral("私の題"),
+         QStringLiteral("私の題"),
+         {}},
+        {RecordCommands::conflictCopy(), QStringLiteral("他人の題"), QStringLiteral("他人の題"),
+         QStringLiteral("タイトル：私の題")},
+        {RecordCommands::conflictDiscard(),
+         QStringLiteral("他人の題"),
+         QStringLiteral("他人の題"),
+         {}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice.toStdString());
+        QGuiApplication::clipboard()->clear();
+        click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbFirst));
+        for (int i = 0; i < row; ++i)
+            clickNext();
+        const int id = currentId();
+        typeInto(window->DBEdit4, QStringLiteral("私の題"));
+        CatalogueRows::execute(catalogue,
+                               QStringLiteral("update PHOTODIARY set TITLE = '他人の題', "
+                                              "SATUEITI = '湖' where TOUROKUID = %1")
+                                   .arg(id));
+        prompter.answerChoice(c.choice);
+        click(window->SpBtnPost);
+
+        const auto& box = prompter.calls().back();
+        ASSERT_EQ(box.kind, PromptKind::Choice);
+        EXPECT_EQ(box.title, RecordCommands::conflictTitle());
+        EXPECT_EQ(box.text, RecordCommands::conflictText(
+                                {QStringLiteral("撮影地"), QStringLiteral("タイトル")},
+                                {QStringLiteral("タイトル")}));
+        EXPECT_EQ(box.choices,
+                  (QStringList{RecordCommands::conflictOverwrite(), RecordCommands::conflictCopy(),
+                               RecordCommands::conflictDiscard()}));
+        EXPECT_EQ(photos().state(), DataSet::State::Browse);
+        EXPECT_EQ(currentId(), id);
+        EXPECT_EQ(window->DBEdit4->text(), c.shownTitle);
+        EXPECT_EQ(stored("TITLE", id).toString(), c.storedTitle);
+        if (!c.clipboard.isEmpty()) {
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(c.clipboard));
+        }
+        ++row;
+    }
+}
+
+TEST_F(DataEntryTest, ARecordDeletedByAnotherUserCanOnlyBeCopiedOrDropped)
+{
+    typeInto(window->DBEdit4, QStringLiteral("私の題"));
+    CatalogueRows::execute(catalogue,
+                           QStringLiteral("delete from PHOTODIARY where TOUROKUID = %1").arg(r1));
+    prompter.answerChoice(RecordCommands::conflictDiscard());
+    click(window->SpBtnPost);
+    ASSERT_EQ(prompter.calls().back().kind, PromptKind::Choice);
+    EXPECT_EQ(prompter.calls().back().text, RecordCommands::conflictGoneText());
+    EXPECT_EQ(prompter.calls().back().choices,
+              (QStringList{RecordCommands::conflictCopy(), RecordCommands::conflictDiscard()}));
+    EXPECT_EQ(photos().state(), DataSet::State::Browse);
+    EXPECT_EQ(window->cxGridDBTPhoto->recordCount(), 2);
+    EXPECT_EQ(currentId(), r2);
+}
+
+TEST_F(DataEntryTest, ClosingTheConflictBoxKeepsTheTypedRecord)
+{
+    typeInto(window->DBEdit4, QStringLiteral("私の題"));
+    CatalogueRows::execute(
+        catalogue,
+        QStringLiteral("update PHOTODIARY set TITLE = '他人の題' where TOUROKUID = %1").arg(r1));
+    prompter.answerCancel();
+    click(window->SpBtnPost);
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("私の題"));
+    EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("他人の題"));
 }
 
 } // namespace

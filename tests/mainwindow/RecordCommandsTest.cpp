@@ -176,13 +176,11 @@ TEST_F(RecordCommandsTest, AConflictIsToldAndKeepsTheTypedRecordAndTheEarlierWor
         QStringLiteral("update PHOTODIARY set TITLE = '他人の変更' where TOUROKUID = %1").arg(r2));
 
     yamada.setTitle(QStringLiteral("私の変更"));
-    prompter.answerOk();
+    prompter.answerCancel(); // the conflict box closed without a choice
     yamada.commands.post();
 
     ASSERT_EQ(prompter.calls().size(), 2u);
-    EXPECT_EQ(prompter.calls()[1].kind, PromptKind::Error);
-    EXPECT_EQ(prompter.calls()[1].text,
-              RecordCommands::postFailure() + QStringLiteral("\r\n") + RowCheck::conflictMessage());
+    EXPECT_EQ(prompter.calls()[1].kind, PromptKind::Choice);
     EXPECT_EQ(yamada.photos().state(), DataSet::State::Edit);
     EXPECT_EQ(yamada.id(), r2);
     EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("私の変更"));

@@ -109,3 +109,28 @@ TEST(QtPrompter, FileFiltersBecomeQtNameFilters)
         EXPECT_EQ(QtPrompter::qtNameFilter(row.filter), row.expected)
             << row.filter.description.toStdString();
 }
+
+TEST(QtPrompter, ChoiceBoxOffersTheChoicesInOrderAndTellsWhichWasClicked)
+{
+    QtPrompter prompter;
+    QStringList offered;
+    NextModal second([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            offered << button->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("二"))
+                button->click();
+    });
+    const QStringList choices{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    EXPECT_EQ(prompter.choose(MessageKind::Warning, {}, QStringLiteral("どれ？"), choices), 1);
+    EXPECT_TRUE(second.found);
+    QStringList expected = choices + QStringList{QStringLiteral("キャンセル")};
+    std::sort(offered.begin(), offered.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offered, expected);
+
+    NextModal closed([](QWidget* widget) { widget->close(); });
+    EXPECT_EQ(prompter.choose(MessageKind::Warning, {}, QStringLiteral("どれ？"), choices), -1);
+}

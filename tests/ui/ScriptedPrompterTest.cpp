@@ -142,3 +142,20 @@ TEST(ScriptedPrompter, ScopedPrompterInstallsAndRestores)
     }
     EXPECT_FALSE(Prompter::isInstalled());
 }
+
+TEST(ScriptedPrompter, ChoiceBoxesAreAnsweredByTheTextOfAnOfferedChoice)
+{
+    ScriptedPrompter prompter;
+    const QStringList choices{QStringLiteral("上書き"), QStringLiteral("破棄")};
+    prompter.answerChoice(QStringLiteral("破棄"))
+        .answerCancel()
+        .answerChoice(QStringLiteral("無い"));
+    EXPECT_EQ(prompter.choose(MessageKind::Warning, {}, QStringLiteral("競合"), choices), 1);
+    EXPECT_EQ(prompter.choose(MessageKind::Warning, {}, QStringLiteral("競合"), choices), -1);
+    EXPECT_THROW(prompter.choose(MessageKind::Warning, {}, QStringLiteral("競合"), choices),
+                 UnexpectedPrompt);
+    ASSERT_EQ(prompter.calls().size(), 3u);
+    EXPECT_EQ(prompter.calls()[0].kind, PromptKind::Choice);
+    EXPECT_EQ(prompter.calls()[0].choices, choices);
+    EXPECT_EQ(prompter.failures().size(), 1);
+}
