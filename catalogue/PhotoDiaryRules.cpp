@@ -8,6 +8,7 @@
 #include "ui/Prompter.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -92,13 +93,30 @@ int PhotoDiaryRules::tableRecordCount()
     return m_count;
 }
 
+void PhotoDiaryRules::setView(PhotoDiaryView* view)
+{
+    m_view = view;
+    DataSet& photos = m_dm.IBDataSetPhotoDiary;
+    if (!m_view || !photos.isActive())
+        return;
+    DsrPhotoLibraryStateChange(photos.state());
+    if (photos.state() != DataSet::State::Browse)
+        showRecord(photos);
+}
+
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 {
-    if (!m_view)
+    showRecord(dataSet);
+}
+
+void PhotoDiaryRules::showRecord(DataSet& dataSet)
+{
+    if (!m_view || !dataSet.isActive())
         return;
     // Counted first, so that a failure leaves every caption as it was. The
-    // count is of the whole table, whatever selection the dataset shows.
-    const int total = tableRecordCount();
+    // count is of the whole table, whatever selection the dataset shows; a
+    // record being appended counts before it is stored.
+    const int total = std::max(tableRecordCount(), dataSet.recNo());
     m_view->setRecordCounter(QStringLiteral("%1 / %2").arg(dataSet.recNo()).arg(total));
     m_view->setContestPanelVisible(
         dataSet.fieldByName(QStringLiteral("OUBOSAKUHINKA"))->asInteger() == 1);
@@ -123,4 +141,7 @@ void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
         m_view->setCommandsEnabled(true, true, true, true, true);
         break;
     }
+    // A post or cancel changes the count without a scroll.
+    if (state == DataSet::State::Browse)
+        showRecord(m_dm.IBDataSetPhotoDiary);
 }

@@ -22,8 +22,9 @@ public:
     ~PhotoDiaryRules() override;
 
     // The main window once it exists; null while it does not (the
-    // after-scroll and state-change handlers then do nothing).
-    void setView(PhotoDiaryView* view) { m_view = view; }
+    // after-scroll and state-change handlers then do nothing). A new view is
+    // brought up to date with the current record and state at once.
+    void setView(PhotoDiaryView* view);
     PhotoDiaryView* view() const { return m_view; }
 
     static QString administrator() { return QStringLiteral("SYSDBA"); }
@@ -46,6 +47,8 @@ public:
 private:
     void checkOwner(DataSet& dataSet, const QString& refusal);
     int tableRecordCount();
+    // The counter, contest panel and registrant line for the current record.
+    void showRecord(DataSet& dataSet);
     void forgetCount() { m_count = -1; }
 
     TDTMPhotoDiary& m_dm;

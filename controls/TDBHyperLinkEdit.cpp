@@ -38,9 +38,11 @@ QUrl TDBHyperLinkEdit::linkUrl() const
     if (target.isEmpty())
         return {};
     const QUrl url(target);
-    // A folder path (no scheme, or a drive letter read as one) opens as a local file.
+    // A folder path (no scheme, or a drive letter read as one) opens as a
+    // local file. The text comes from a shared catalogue, so any other
+    // scheme (http:, a custom handler) never reaches the system's handlers.
     if (url.scheme().size() > 1)
-        return url;
+        return url.isLocalFile() ? url : QUrl();
     return QUrl::fromLocalFile(target);
 }
 

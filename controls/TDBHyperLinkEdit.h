@@ -10,7 +10,7 @@ class DataSource;
 
 // A link-style edit bound to a folder field: the text looks like a link, and
 // a double-click opens the folder with the system's file manager (through a
-// replaceable opener) and emits linkOpened.
+// replaceable opener) and emits linkOpened. Only local folders are opened.
 class TDBHyperLinkEdit : public QLineEdit
 {
     Q_OBJECT

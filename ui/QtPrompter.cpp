@@ -29,7 +29,14 @@ QWidget* QtPrompter::parentWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // At start-up only the splash is up, and it stays on top: a box owned by
+    // it stays above it instead of opening underneath.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+    return nullptr;
 }
 
 QString QtPrompter::displayText(const QString& text)

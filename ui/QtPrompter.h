@@ -24,7 +24,10 @@ public:
     // Message texts keep CR LF line breaks; a label wants LF alone.
     static QString displayText(const QString& text);
 
-private:
+    // The window a box belongs to: the modal or active window, else a
+    // window that stays on top (the splash), so that nothing opens under it.
     static QWidget* parentWindow();
+
+private:
     static std::optional<QString> fileName(const FileDialogOptions& options, bool save);
 };

@@ -29,7 +29,8 @@ TEST_F(RecordRulesTest, NewRecordsTakeTheUpperCaseLoginAndIdsThatACancelLeavesAG
     photos.append();
     EXPECT_EQ(yamada.field("REGISTRANT")->asString(), QStringLiteral("YAMADA"));
     EXPECT_EQ(view.registrant, QStringLiteral("登録者：YAMADA"));
-    EXPECT_EQ(view.counter, QStringLiteral("1 / 0")); // the new record counts after the last
+    // The new record counts after the last, and in the total while it is appended.
+    EXPECT_EQ(view.counter, QStringLiteral("1 / 1"));
     EXPECT_FALSE(yamada.dm->IBSQLGetID.isOpen());
     const int first = yamada.field("TOUROKUID")->asInteger();
     yamada.field("SATUEIBI")->setAsDateTime(kShot);
@@ -155,9 +156,9 @@ TEST_F(RecordRulesTest, TheCounterCountsTheWholeTableOnASelection)
     PhotoDiarySession admin(prompter, catalogue, QStringLiteral("SYSDBA"));
     RecordingView view;
     admin.dm->rules().setView(&view);
-    // Silent while there was no window: the start-up's open and move left nothing.
-    EXPECT_TRUE(view.counter.isEmpty());
-    EXPECT_EQ(view.commandChanges, 0);
+    // A window that comes later is brought up to date at once.
+    EXPECT_EQ(view.counter, QStringLiteral("%1 / 120").arg(admin.photos().recNo()));
+    EXPECT_EQ(view.commandChanges, 1);
 
     QStringList select = admin.photos().statement(DataSet::Statement::Select);
     select.replace(select.indexOf(QStringLiteral("from PHOTODIARY")),
@@ -203,7 +204,7 @@ TEST_F(RecordRulesTest, TheRecordCommandsFollowTheState)
     EXPECT_EQ(view.commands, pending);
     photos.cancel();
     EXPECT_EQ(view.commands, browse);
-    EXPECT_EQ(view.commandChanges, 6);
+    EXPECT_EQ(view.commandChanges, 7); // the first when the view was set
 }
 
 } // namespace

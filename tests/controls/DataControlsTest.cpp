@@ -177,6 +177,21 @@ TEST_F(DataControls, FolderLinkOpensThroughItsOpener)
     QTest::mouseDClick(&link, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(field("DIRNAME")->asString()));
+
+    // What another user stored there is opened only as a local folder.
+    for (const QString& text :
+         {QStringLiteral("http://example.invalid/x"), QStringLiteral("smb://server/share"),
+          QStringLiteral("javascript:alert(1)")}) {
+        link.selectAll();
+        QTest::keyClicks(&link, text);
+        QTest::mouseDClick(&link, Qt::LeftButton);
+        EXPECT_EQ(opened.size(), 1) << text.toStdString();
+    }
+    link.selectAll();
+    QTest::keyClicks(&link, "file:///tmp");
+    QTest::mouseDClick(&link, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile("/tmp"));
 }
 
 TEST_F(DataControls, ImageDecodesOncePerRecord)

@@ -48,10 +48,25 @@ TEST_F(MainWindowTest, CaptionCounterAndRegistrantFollowTheCurrentRecord)
     EXPECT_EQ(window.DestWidth, 1024);
     EXPECT_GE(window.minimumWidth(), 1024);
 
+    // From the moment the window appears, not only after the first move.
+    EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("%1 / 20").arg(session->photos().recNo()));
+    EXPECT_EQ(window.LabelRegistrant->text(),
+              QStringLiteral("登録者：") + session->field("REGISTRANT")->asString());
+
     session->photos().first();
     EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("1 / 20"));
     EXPECT_EQ(window.LabelRegistrant->text(), QStringLiteral("登録者：SYSDBA"));
     EXPECT_EQ(window.DBEdit4->text(), QStringLiteral("初日の富士"));
+
+    // A new record is counted while it is appended and once it is stored.
+    QTest::mouseClick(window.SpBtnAppend, Qt::LeftButton);
+    EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("21 / 21"));
+    session->field("SATUEIBI")->setAsDateTime(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    QTest::mouseClick(window.SpBtnPost, Qt::LeftButton);
+    EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("21 / 21"));
+    QTest::mouseClick(window.SpBtnAppend, Qt::LeftButton);
+    QTest::mouseClick(window.SpBtnCancel, Qt::LeftButton);
+    EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("21 / 21"));
     expectFinished();
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
 #include "tests/support/TempCatalogue.h"
+#include "ui/QtPrompter.h"
 #include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
@@ -33,19 +34,28 @@ TEST(Startup, TheSplashStaysThroughTheLoginAndGoesOnceTheWindowsExist)
         session->writeString(SettingsKeys::databaseName(), catalogue.path());
         session->close();
     }
-    ScriptedPrompter prompter;
+    // Looks at the screen from inside the login itself.
+    struct LoginProbe : ScriptedPrompter
+    {
+        std::optional<LoginAnswer> login(const LoginRequest& request) override
+        {
+            splashDuringLogin = splashVisible();
+            const QWidget* owner = QtPrompter::parentWindow();
+            loginOwnedBySplash = owner && qobject_cast<const TFormSplash*>(owner);
+            return ScriptedPrompter::login(request);
+        }
+        bool splashDuringLogin = false;
+        bool loginOwnedBySplash = false;
+    } prompter;
     ScopedPrompter scope(prompter);
-    bool splashDuringLogin = false;
     prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
-    // Runs from the splash's own event processing, while the sequence is under way.
-    QObject probe;
-    QMetaObject::invokeMethod(
-        &probe, [&] { splashDuringLogin = splashVisible(); }, Qt::QueuedConnection);
 
     LuxnoteProgram program = startLuxnote(store, dir.path());
 
     ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
-    EXPECT_TRUE(splashDuringLogin);
+    EXPECT_TRUE(prompter.splashDuringLogin);
+    // The login dialog belongs to the splash, so the splash never covers it.
+    EXPECT_TRUE(prompter.loginOwnedBySplash);
     EXPECT_FALSE(splashVisible());
     ASSERT_TRUE(program.dataModule);
     ASSERT_TRUE(program.mainWindow);
