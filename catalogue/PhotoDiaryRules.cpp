@@ -36,6 +36,16 @@ PhotoDiaryRules::PhotoDiaryRules(TDTMPhotoDiary& dataModule) : m_dm(dataModule)
     photos.setAfterScroll([this](DataSet& ds) { IBDataSetPhotoDiaryAfterScroll(ds); });
     connect(&m_dm.DsrPhotoLibrary, &DataSource::stateChanged, this,
             &PhotoDiaryRules::DsrPhotoLibraryStateChange);
+    // Our own records come and go without a new count of the table.
+    connect(&photos, &DataSet::afterPost, this, [this](bool inserted) {
+        if (inserted && m_count >= 0)
+            ++m_count;
+    });
+    connect(&photos, &DataSet::afterDelete, this, [this] {
+        if (m_count > 0)
+            --m_count;
+    });
+    connect(&photos, &DataSet::rowsReset, this, [this] { forgetCount(); });
 }
 
 PhotoDiaryRules::~PhotoDiaryRules()
@@ -76,15 +86,14 @@ void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeEdit(DataSet& dataSet)
 void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeDelete(DataSet& dataSet)
 {
     checkOwner(dataSet, deleteRefusal());
-    forgetCount();
 }
 
-int PhotoDiaryRules::tableRecordCount()
+int PhotoDiaryRules::tableRecordCount(bool anyAge)
 {
-    // Our own changes go through a state change or a delete, which forget the
-    // count; other users' changes show within the reuse period.
+    // Our own posts and deletes keep the count right; other users' changes
+    // show at the first move after the reuse period.
     constexpr qint64 reuseMs = 500;
-    if (m_count >= 0 && m_countAge.isValid() && m_countAge.elapsed() < reuseMs)
+    if (m_count >= 0 && m_countAge.isValid() && (anyAge || m_countAge.elapsed() < reuseMs))
         return m_count;
     SqlStatement& count = m_dm.IBSQLGetRecNum;
     count.setSql(QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
@@ -101,22 +110,22 @@ void PhotoDiaryRules::setView(PhotoDiaryView* view)
         return;
     DsrPhotoLibraryStateChange(photos.state());
     if (photos.state() != DataSet::State::Browse)
-        showRecord(photos);
+        showRecord(photos, true);
 }
 
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 {
-    showRecord(dataSet);
+    showRecord(dataSet, false);
 }
 
-void PhotoDiaryRules::showRecord(DataSet& dataSet)
+void PhotoDiaryRules::showRecord(DataSet& dataSet, bool anyAge)
 {
     if (!m_view || !dataSet.isActive())
         return;
     // Counted first, so that a failure leaves every caption as it was. The
     // count is of the whole table, whatever selection the dataset shows; a
     // record being appended counts before it is stored.
-    const int total = std::max(tableRecordCount(), dataSet.recNo());
+    const int total = std::max(tableRecordCount(anyAge), dataSet.recNo());
     m_view->setRecordCounter(QStringLiteral("%1 / %2").arg(dataSet.recNo()).arg(total));
     m_view->setContestPanelVisible(
         dataSet.fieldByName(QStringLiteral("OUBOSAKUHINKA"))->asInteger() == 1);
@@ -126,7 +135,6 @@ void PhotoDiaryRules::showRecord(DataSet& dataSet)
 
 void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
 {
-    forgetCount();
     if (!m_view)
         return;
     switch (state) {
@@ -141,7 +149,7 @@ void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
         m_view->setCommandsEnabled(true, true, true, true, true);
         break;
     }
-    // A post or cancel changes the count without a scroll.
+    // A post or cancel changes the counter without a scroll.
     if (state == DataSet::State::Browse)
-        showRecord(m_dm.IBDataSetPhotoDiary);
+        showRecord(m_dm.IBDataSetPhotoDiary, true);
 }

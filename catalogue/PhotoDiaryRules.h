@@ -46,9 +46,10 @@ public:
 
 private:
     void checkOwner(DataSet& dataSet, const QString& refusal);
-    int tableRecordCount();
+    // The table's count; anyAge takes a count kept however old it is.
+    int tableRecordCount(bool anyAge);
     // The counter, contest panel and registrant line for the current record.
-    void showRecord(DataSet& dataSet);
+    void showRecord(DataSet& dataSet, bool anyAge);
     void forgetCount() { m_count = -1; }
 
     TDTMPhotoDiary& m_dm;

@@ -751,6 +751,7 @@ void DataSet::revertToStored(const std::optional<std::vector<QVariant>>& stored)
     const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
     m_cells.erase(begin, begin + m_stride);
     emit rowRemoved(m_current);
+    emit afterDelete();
     const int next = std::min(m_current, rowCount() - 1);
     m_bof = m_eof = rowCount() == 0;
     scrolledTo(next);
@@ -799,6 +800,7 @@ void DataSet::post()
     m_buffer.clear();
     setState(State::Browse);
     emit rowChanged(m_current);
+    emit afterPost(inserting);
     notifyRecord();
 }
 

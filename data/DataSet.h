@@ -205,6 +205,9 @@ signals:
     void rowRemoved(int row);
     // A row's values changed (posted, cancelled, a field set while edited).
     void rowChanged(int row);
+    // A record was written: posted (inserted or modified) or deleted.
+    void afterPost(bool inserted);
+    void afterDelete();
 
 protected:
     // For datasets that build their statements: called before the select is

@@ -4,6 +4,7 @@
 // decode included; the list decodes pictures of on-screen rows only.
 // Run with QT_QPA_PLATFORM=offscreen.
 
+#include "bench/mainwindow/EditCosts.h"
 #include "bench/mainwindow/FrameTimes.h"
 #include "bench/mainwindow/PictureCatalogue.h"
 
@@ -15,8 +16,11 @@
 #include "controls/BandedGrid.h"
 #include "controls/TDBImage.h"
 #include "data/ClientShutdown.h"
+#include "data/Database.h"
 #include "data/Field.h"
 #include "mainwindow/TFormPhotoDiary.h"
+#include "schema/CatalogueCreator.h"
+#include "schema/DemoCatalogue.h"
 #include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
@@ -253,6 +257,60 @@ bool Bench::list()
     return step.median() < kFrameMs && overScreen == 0;
 }
 
+// Post and cancel of an edit on the last record with the list shown, on the
+// large catalogue and on the 20-record demo catalogue, side by side.
+bool editsCostAlike(EditCosts large, const QString& smallPath, SettingsStore& store,
+                    ScriptedPrompter& prompter)
+{
+    {
+        auto session = store.open();
+        session->writeString(SettingsKeys::databaseName(), smallPath);
+        session->close();
+    }
+    QTemporaryDir dir;
+    prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
+    TDTMPhotoDiary dm(store, dir.path());
+    dm.DataModuleCreate();
+    TFormPhotoDiary window(dm);
+    window.resize(1024, 728);
+    window.show();
+    settle();
+    const EditCosts small = EditCosts::measure(dm, window, large.post.count());
+
+    std::printf("\nEdit of the last record with the list shown (%d rounds; medians, ms)\n",
+                large.post.count());
+    std::printf("  %-28s %12s %12s %8s\n", "", "50,000 rows", "20 rows", "ratio");
+    const auto row = [](const char* what, const FrameTimes& a, const FrameTimes& b) {
+        std::printf("  %-28s %12.2f %12.2f %8.2f\n", what, a.median(), b.median(),
+                    a.median() / b.median());
+    };
+    row("post (click + paint)", large.post, small.post);
+    row("cancel (click + paint)", large.cancel, small.cancel);
+    row("server write alone", large.serverWrite, small.serverWrite);
+    const double postOurs = large.post.median() - large.serverWrite.median();
+    const double cancelOurs = large.cancel.median() - large.serverWrite.median();
+    std::printf("  post minus the server's write: %.2f ms, cancel minus it: %.2f ms\n", postOurs,
+                cancelOurs);
+    const bool alike = large.post.median() <= 1.5 * small.post.median() &&
+                       large.cancel.median() <= 1.5 * small.cancel.median();
+    std::printf("  within 1.5x of 20 rows: %s; ours under one frame: %s\n", alike ? "yes" : "NO",
+                postOurs < kFrameMs && cancelOurs < kFrameMs ? "yes" : "NO");
+    return alike && postOurs < kFrameMs && cancelOurs < kFrameMs;
+}
+
+QString demoCatalogue(const QString& folder)
+{
+    CatalogueCreator::Target target;
+    target.database = folder + QStringLiteral("/demo20.fdb");
+    CatalogueCreator::create(target);
+    Database db;
+    db.setDatabaseName(target.database);
+    db.setParams(CatalogueCreator::connectionParams(target));
+    db.open();
+    DemoCatalogue::fill(db);
+    return target.database;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -291,12 +349,15 @@ int main(int argc, char** argv)
         const bool cardOk = bench.card();
         bench.cardBreakdown();
         const bool listOk = bench.list();
+        const EditCosts large = EditCosts::measure(dm, window, 60);
+        QTemporaryDir smallDir;
+        const bool editOk = editsCostAlike(large, demoCatalogue(smallDir.path()), store, prompter);
         if (!prompter.finished())
             std::printf("\nunexpected prompts: %s\n", qPrintable(prompter.failures().join(u'\n')));
         std::printf("\ncard step median under one frame: %s\nlist screenful median under "
-                    "one frame, on-screen decodes only: %s\n",
-                    cardOk ? "yes" : "NO", listOk ? "yes" : "NO");
-        return cardOk && listOk ? 0 : 1;
+                    "one frame, on-screen decodes only: %s\nedits cost as on 20 rows: %s\n",
+                    cardOk ? "yes" : "NO", listOk ? "yes" : "NO", editOk ? "yes" : "NO");
+        return cardOk && listOk && editOk ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mainwindow_bench: %s\n", e.what());
         return 2;
