@@ -51,6 +51,12 @@ bool FieldLink::editing() const
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
 
+int FieldLink::maxLength() const
+{
+    const Field* f = field();
+    return f && f->size() > 0 ? f->size() : 32767;
+}
+
 QVariant FieldLink::value() const
 {
     Field* f = field();

@@ -34,6 +34,9 @@ public:
     DataSet::State state() const;
     bool editing() const;
 
+    // What a line edit bound to the field may hold: the text column's length
+    // in characters, else QLineEdit's own limit.
+    int maxLength() const;
     // The field's value (blobs as contents); null when unbound.
     QVariant value() const;
     QString text() const;

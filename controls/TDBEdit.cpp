@@ -20,8 +20,7 @@ void TDBEdit::showField()
         setText(text);
         setCursorPosition(std::min(pos, int(text.size())));
     }
-    if (f && f->size() > 0)
-        setMaxLength(f->size());
+    setMaxLength(m_link.maxLength());
 }
 
 void TDBEdit::onTextEdited(const QString& text)

@@ -20,6 +20,7 @@ TDBHyperLinkEdit::TDBHyperLinkEdit(QWidget* parent)
 
 void TDBHyperLinkEdit::showField()
 {
+    setMaxLength(m_link.maxLength());
     const QString text = m_link.text();
     if (text == this->text())
         return;

@@ -67,6 +67,7 @@ void TDBLookupCombo::showField()
 {
     if (dataField().isEmpty())
         return;
+    lineEdit()->setMaxLength(m_link.maxLength());
     const QString text = m_link.text();
     if (text != currentText()) {
         const QSignalBlocker blocker(this);

@@ -6,6 +6,8 @@
 #include "controls/NaviButton.h"
 #include "controls/TCaptionDBNavi.h"
 #include "controls/TDBDateEdit.h"
+#include "controls/TDBHyperLinkEdit.h"
+#include "controls/TDBLookupCombo.h"
 #include "controls/TDBReturnEdit.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
@@ -176,6 +178,24 @@ TEST_F(DataEntryTest, AListCellTakesNoMoreThanTheColumnAndTooLongATitleIsRefused
     EXPECT_EQ(session->field("TITLE")->asString(), QString(81, QChar(u'い')));
     EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 7, 2), QTime(12, 0)));
     EXPECT_EQ(stored("TITLE", newId).toString(), QString(80, QChar(u'あ')));
+}
+
+TEST_F(DataEntryTest, TheCardsTextControlsTakeNoMoreThanTheirColumns)
+{
+    const QList<std::pair<QLineEdit*, const char*>> controls{
+        {window->DBEdit4, "TITLE"},
+        {window->cxDBHyperLinkEditDir, "DIRNAME"},
+        {window->cxDBLookupComboTheme->lineEdit(), "THEME"},
+    };
+    for (const auto& [edit, column] : controls) {
+        SCOPED_TRACE(column);
+        const int size = session->field(column)->size();
+        ASSERT_GT(size, 0);
+        typeInto(edit, QString(size + 5, QChar(u'x')));
+        EXPECT_EQ(edit->text().size(), size);
+        EXPECT_EQ(session->field(column)->asString().size(), size);
+    }
+    click(window->SpBtnCancel);
 }
 
 TEST_F(DataEntryTest, ARefusalByTheServerKeepsTheNewRecordAndTheEarlierWork)
