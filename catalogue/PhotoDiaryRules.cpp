@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,7 +46,13 @@ PhotoDiaryRules::PhotoDiaryRules(TDTMPhotoDiary& dataModule) : m_dm(dataModule)
         if (m_count > 0)
             --m_count;
     });
-    connect(&photos, &DataSet::rowsReset, this, [this] { forgetCount(); });
+    // A new selection leaves the table as it was: the count kept is shown
+    // again at once. A full end of the transaction (a refresh) counts anew.
+    connect(&photos, &DataSet::rowsReset, this, [this] { m_keptCountWillDo = true; });
+    connect(&m_dm.IBTranPhotoDiary, &Transaction::ended, this, [this](Transaction::EndAction a) {
+        if (a == Transaction::EndAction::Commit || a == Transaction::EndAction::Rollback)
+            forgetCount();
+    });
 }
 
 PhotoDiaryRules::~PhotoDiaryRules()
@@ -115,7 +122,7 @@ void PhotoDiaryRules::setView(PhotoDiaryView* view)
 
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 {
-    showRecord(dataSet, false);
+    showRecord(dataSet, std::exchange(m_keptCountWillDo, false));
 }
 
 void PhotoDiaryRules::showRecord(DataSet& dataSet, bool anyAge)

@@ -58,4 +58,5 @@ private:
     // through the records: counting 50,000 rows takes longer than a frame.
     int m_count = -1;
     QElapsedTimer m_countAge;
+    bool m_keptCountWillDo = false; // for the first scroll after a reopen
 };

@@ -61,8 +61,17 @@ void TDBDateEdit::setText(const QString& text)
     m_dirty = true;
 }
 
+QDate TDBDateEdit::date() const
+{
+    const QString text = m_edit->text().trimmed();
+    const QDate day = QDate::fromString(text.section(u' ', 0, 0), QStringLiteral("yyyy/M/d"));
+    return text.isEmpty() ? QDate() : day;
+}
+
 void TDBDateEdit::showField()
 {
+    if (!bound())
+        return; // the text is the editor's own
     const QSignalBlocker blocker(m_edit);
     Field* f = m_link.field();
     QString text;
@@ -75,6 +84,8 @@ void TDBDateEdit::showField()
 
 void TDBDateEdit::onTextEdited()
 {
+    if (!bound())
+        return;
     if (!m_link.beginEdit())
         return; // refused: showField has put the value back
     m_dirty = true;
@@ -82,6 +93,13 @@ void TDBDateEdit::onTextEdited()
 
 bool TDBDateEdit::writeValue(const QVariant& value)
 {
+    if (!bound()) {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setText(value.isNull()         ? QString()
+                        : m_kind == Kind::Date ? value.toDate().toString(editFormat())
+                                               : value.toDateTime().toString(editFormat()));
+        return true;
+    }
     const bool ok = m_link.write(value);
     showField();
     return ok;
@@ -131,14 +149,21 @@ void TDBDateEdit::setDate(const QDate& date)
     }
     // The time of day already held is kept.
     Field* f = m_link.field();
-    const QTime time = f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0);
+    QTime time = f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0);
+    if (!bound())
+        time = QDateTime::fromString(m_edit->text().trimmed(), QStringLiteral("yyyy/M/d H:m:s"))
+                   .time();
+    if (!time.isValid())
+        time = QTime(0, 0);
     writeValue(QDateTime(date, time));
 }
 
 void TDBDateEdit::showCalendar()
 {
     Field* f = m_link.field();
-    const QDate current = f && !f->isNull() ? f->asDate() : m_today();
+    QDate current = f && !f->isNull() ? f->asDate() : m_today();
+    if (!bound())
+        current = date().isValid() ? date() : m_today();
     m_popup->popup(mapToGlobal(QPoint(0, height())), current);
 }
 

@@ -16,6 +16,8 @@ class QToolButton;
 // (empty the field) and "今日" (today). The typed text is written when the
 // editing ends (Return, focus out); text that is not a valid date is
 // refused and the field's value shown again. An empty text clears the field.
+// Without a data source it is a plain date editor that may also be empty
+// (date() then gives a null date).
 class TDBDateEdit : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ public:
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
     QLineEdit* lineEdit() const { return m_edit; }
+    bool bound() const { return m_link.dataSource() != nullptr; }
+    // The date the text holds; null when it is empty or no date.
+    QDate date() const;
     QString text() const;
     void setText(const QString& text);
     // Writes the typed text into the field; false when it is not a date or

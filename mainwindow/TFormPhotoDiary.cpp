@@ -7,10 +7,13 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "controls/BandedGrid.h"
 #include "controls/TDBCheckBox.h"
+#include "controls/TDBDateEdit.h"
 #include "controls/TDBImage.h"
 #include "controls/TDBLookupCombo.h"
+#include "controls/TReturnEdit.h"
 #include "ui/Prompter.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,7 +31,7 @@
 
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
-      m_reportCommands(dataModule, this)
+      m_reportCommands(dataModule, this), m_selection(dataModule)
 {
     QFont font(QStringLiteral("Meiryo UI"));
     font.setFamilies({QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP")});
@@ -128,6 +132,10 @@ void TFormPhotoDiary::connectHandlers()
     connect(BitBtnFreeDesign, &QPushButton::clicked, this,
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(RadioSitei, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioSiteiClick);
+    connect(RadioAllData, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioAllDataClick);
+    connect(cxButtonSelectData, &QPushButton::clicked, this,
+            &TFormPhotoDiary::cxButtonSelectDataClick);
     connect(cxDBLookupComboTheme, &TDBLookupCombo::valueTextChanged, this,
             &TFormPhotoDiary::cxDBLookupComboThemePropertiesChange);
     connect(LookupComboEditTheme, &QComboBox::currentTextChanged, this,
@@ -175,6 +183,52 @@ void TFormPhotoDiary::reloadSelectionKeywords()
     LookupComboEditKeyword->clear();
     LookupComboEditKeyword->addItems(texts);
     LookupComboEditKeyword->setEditText(current);
+}
+
+void TFormPhotoDiary::RadioSiteiClick()
+{
+    // The records shown change only when the select button is pressed.
+    PanelBottomRight->setEnabled(true);
+}
+
+void TFormPhotoDiary::RadioAllDataClick()
+{
+    PanelBottomRight->setEnabled(false);
+    if (!m_selection.showAll())
+        return;
+    LabelDataCount->setVisible(false);
+}
+
+void TFormPhotoDiary::cxButtonSelectDataClick()
+{
+    const std::optional<int> count = m_selection.select(selectionInput());
+    if (!count)
+        return;
+    LabelDataCount->setText(QStringLiteral("件数：") + QString::number(*count));
+    LabelDataCount->setVisible(true);
+}
+
+SelectionInput TFormPhotoDiary::selectionInput() const
+{
+    auto text = [](const QCheckBox* box, const QString& value) {
+        return SelectionInput::Text{box->isChecked(), value};
+    };
+    SelectionInput in;
+    in.favourite = cxCheckBoxOkiniiri->isChecked();
+    in.important = cxCheckBoxJuuyou->isChecked();
+    in.contestEntry = cxCheckBoxOubosakuhin->isChecked();
+    in.shot = {cxCheckBoxSatueibi->isChecked(), cxDateEditSatueibiFrom->text(),
+               cxDateEditSatueibiTo->text(), cxDateEditSatueibiFrom->date(),
+               cxDateEditSatueibiTo->date()};
+    in.place = text(cxCheckBoxSatueiti, EditSatueiti->text());
+    in.theme = text(cxCheckBoxTheme, LookupComboEditTheme->currentText());
+    in.keyword = text(cxCheckBoxKeyword, LookupComboEditKeyword->currentText());
+    in.title = text(cxCheckBoxTitle, EditTitle->text());
+    in.notes = text(cxCheckBoxYousi, EditYousi->text());
+    in.contest = text(cxCheckBoxOubosaki, EditOubosaki->text());
+    in.contestTheme = text(cxCheckBoxOuboTheme, EditOuboTheme->text());
+    in.contestTitle = text(cxCheckBoxOuboTitle, EditOuboTitle->text());
+    return in;
 }
 
 void TFormPhotoDiary::cxDBCheckBoxOubosakuhinClick(bool checked)

@@ -4,6 +4,7 @@
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "mainwindow/ReportCommands.h"
+#include "mainwindow/SelectionCommands.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -28,7 +29,6 @@ class TDBReturnEdit;
 class TDTMPhotoDiary;
 class TReturnEdit;
 class QComboBox;
-class QDateEdit;
 
 // The catalogue's main window: the toolbar of record commands, the card and
 // the banded list of the photo records, and the selection panel.
@@ -127,8 +127,8 @@ public:
     QCheckBox* cxCheckBoxSatueiti = nullptr;
     TReturnEdit* EditSatueiti = nullptr;
     QCheckBox* cxCheckBoxSatueibi = nullptr;
-    QDateEdit* cxDateEditSatueibiFrom = nullptr;
-    QDateEdit* cxDateEditSatueibiTo = nullptr;
+    TDBDateEdit* cxDateEditSatueibiFrom = nullptr;
+    TDBDateEdit* cxDateEditSatueibiTo = nullptr;
     QCheckBox* cxCheckBoxOubosaki = nullptr;
     TReturnEdit* EditOubosaki = nullptr;
     QCheckBox* cxCheckBoxOuboTheme = nullptr;
@@ -158,9 +158,14 @@ private:
     void cxDBCheckBoxOubosakuhinClick(bool checked);
     void cxGridDBTPhotoCellClick(int record, const QString& caption);
     void reloadSelectionKeywords();
+    void RadioSiteiClick();
+    void RadioAllDataClick();
+    void cxButtonSelectDataClick();
+    SelectionInput selectionInput() const;
 
     TDTMPhotoDiary& m_dm;
     RecordCommands m_commands;
     ReportCommands m_reportCommands;
+    SelectionCommands m_selection;
     int m_contestHeight = 0;
 };

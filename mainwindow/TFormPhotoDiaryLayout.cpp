@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -312,13 +311,11 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     cxCheckBoxSatueiti = check(QStringLiteral("撮影地が"));
     EditSatueiti = edit();
     cxCheckBoxSatueibi = check(QStringLiteral("撮影日が"));
-    cxDateEditSatueibiFrom = new QDateEdit(PanelBottomRight);
-    cxDateEditSatueibiTo = new QDateEdit(PanelBottomRight);
-    for (QDateEdit* d : {cxDateEditSatueibiFrom, cxDateEditSatueibiTo}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        d->setDate(QDate::currentDate());
-    }
+    // Unbound date editors that may stay empty: a range open at either end.
+    cxDateEditSatueibiFrom = new TDBDateEdit(TDBDateEdit::Kind::Date, PanelBottomRight);
+    cxDateEditSatueibiTo = new TDBDateEdit(TDBDateEdit::Kind::Date, PanelBottomRight);
+    for (TDBDateEdit* d : {cxDateEditSatueibiFrom, cxDateEditSatueibiTo})
+        d->setReturnNext(true);
     cxCheckBoxOubosaki = check(QStringLiteral("応募先が"));
     EditOubosaki = edit();
     cxCheckBoxOuboTheme = check(QStringLiteral("応募ﾃｰﾏが"));

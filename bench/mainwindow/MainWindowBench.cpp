@@ -8,6 +8,7 @@
 #include "bench/mainwindow/FrameTimes.h"
 #include "bench/mainwindow/PictureCatalogue.h"
 
+#include "bench/support/LargeCatalogue.h"
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
@@ -15,9 +16,12 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "controls/BandedGrid.h"
 #include "controls/TDBImage.h"
+#include "controls/TReturnEdit.h"
 #include "data/ClientShutdown.h"
 #include "data/Database.h"
 #include "data/Field.h"
+#include "data/SqlStatement.h"
+#include "mainwindow/RecordSelection.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "schema/CatalogueCreator.h"
 #include "schema/DemoCatalogue.h"
@@ -25,9 +29,12 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -84,6 +91,7 @@ public:
     bool card();
     void cardBreakdown();
     bool list();
+    bool selection();
 
 private:
     DataSet& photos() const { return m_dm.IBDataSetPhotoDiary; }
@@ -311,6 +319,59 @@ QString demoCatalogue(const QString& folder)
     return target.database;
 }
 
+// A selection by three text conditions, from the click on the select button
+// to the first record painted, against the bare select with the same where
+// part and parameters on the same attachment, reading every row as the count
+// label needs.
+bool Bench::selection()
+{
+    m_window.cxPageControl->setCurrentWidget(m_window.cxTabSheetCard);
+    m_window.RadioSitei->click();
+    m_window.cxCheckBoxSatueiti->setChecked(true);
+    m_window.EditSatueiti->setText(QStringLiteral("円山公園 12"));
+    m_window.cxCheckBoxTitle->setChecked(true);
+    m_window.EditTitle->setText(QStringLiteral("その1"));
+    m_window.cxCheckBoxYousi->setChecked(true);
+    m_window.EditYousi->setText(QStringLiteral("しだれ桜"));
+    const SelectionInput input = [] {
+        SelectionInput in;
+        in.place = {true, QStringLiteral("円山公園 12")};
+        in.title = {true, QStringLiteral("その1")};
+        in.notes = {true, QStringLiteral("しだれ桜")};
+        return in;
+    }();
+    const auto query = std::get<RecordSelection::Query>(RecordSelection::build(input));
+
+    FrameTimes clicked;
+    FrameTimes bare;
+    int rows = 0;
+    for (int i = 0; i < 7; ++i) {
+        clicked.add(timed([this] {
+            m_window.cxButtonSelectData->click();
+            QApplication::processEvents();
+        }));
+        bare.add(timed([&] {
+            SqlStatement st(m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary);
+            st.setSql(RecordSelection::selectStatement(query.where));
+            for (auto it = query.params.cbegin(); it != query.params.cend(); ++it)
+                st.setParam(it.key(), it.value());
+            st.execute();
+            rows = 0;
+            while (st.next())
+                ++rows;
+            st.close();
+        }));
+    }
+    const double ratio = clicked.median() / bare.median();
+    std::printf("\nSelection by three text conditions (%d of %d records, 7 runs)\n", rows,
+                LargeCatalogue::kRecords);
+    printPart("click to first record painted", clicked);
+    printPart("bare select, every row read", bare);
+    std::printf("  ratio %.2f (goal <= 1.3): %s\n", ratio, ratio <= 1.3 ? "ok" : "MISSED");
+    m_window.RadioAllData->click();
+    return ratio <= 1.3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -349,15 +410,18 @@ int main(int argc, char** argv)
         const bool cardOk = bench.card();
         bench.cardBreakdown();
         const bool listOk = bench.list();
+        const bool selectionOk = bench.selection();
         const EditCosts large = EditCosts::measure(dm, window, 60);
         QTemporaryDir smallDir;
         const bool editOk = editsCostAlike(large, demoCatalogue(smallDir.path()), store, prompter);
         if (!prompter.finished())
             std::printf("\nunexpected prompts: %s\n", qPrintable(prompter.failures().join(u'\n')));
         std::printf("\ncard step median under one frame: %s\nlist screenful median under "
-                    "one frame, on-screen decodes only: %s\nedits cost as on 20 rows: %s\n",
-                    cardOk ? "yes" : "NO", listOk ? "yes" : "NO", editOk ? "yes" : "NO");
-        return cardOk && listOk && editOk ? 0 : 1;
+                    "one frame, on-screen decodes only: %s\nedits cost as on 20 rows: %s\n"
+                    "selection within 1.3x of the bare select: %s\n",
+                    cardOk ? "yes" : "NO", listOk ? "yes" : "NO", editOk ? "yes" : "NO",
+                    selectionOk ? "yes" : "NO");
+        return cardOk && listOk && editOk && selectionOk ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mainwindow_bench: %s\n", e.what());
         return 2;

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -266,6 +267,8 @@ TEST_F(DataEntryTest, TheListShowsTheDatasetsOwnRowsInItsOrderUntilRefresh)
     click(window->SpBtnDBRefresh);
     ASSERT_EQ(grid->recordCount(), 4);
     EXPECT_EQ(grid->cellText(0, title), QStringLiteral("他人"));
+    EXPECT_TRUE(window->LabelRecNo->text().endsWith(QStringLiteral(" / 4")))
+        << window->LabelRecNo->text().toStdString();
 }
 
 TEST_F(DataEntryTest, ADeletedRecordLeavesTheListAndAPostedOneJoinsIt)

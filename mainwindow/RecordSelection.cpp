@@ -1,0 +1,94 @@
+#include "mainwindow/RecordSelection.h"
+
+#include <QDateTime>
+
+namespace {
+
+struct TextCondition
+{
+    const SelectionInput::Text& input;
+    const char* column;
+    const char* missing;
+};
+
+QStringList selectList()
+{
+    return {QStringLiteral("select BIKOU, CAMERA, DIRNAME, FILENAME, GAZOU,"),
+            QStringLiteral("  HOZONBI, JUUYOU, MAKER, OKINIIRI, OUBOBI, OUBOSAKI,"),
+            QStringLiteral("  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,"),
+            QStringLiteral("  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, KEYWORD, "
+                           "TOUROKUID "),
+            QStringLiteral("from PHOTODIARY")};
+}
+
+} // namespace
+
+QStringList RecordSelection::allRecordsStatement()
+{
+    return selectList() << QStringLiteral("order by SATUEIBI");
+}
+
+QStringList RecordSelection::selectStatement(const QString& where)
+{
+    return selectList() << QStringLiteral("where ") << where
+                        << QStringLiteral(" order by SATUEIBI");
+}
+
+std::variant<RecordSelection::Query, RecordSelection::Refusal>
+RecordSelection::build(const SelectionInput& in)
+{
+    const TextCondition texts[] = {
+        {in.place, "SATUEITI", "撮影地が入力されていません。"},
+        {in.theme, "THEME", "テーマが入力されていません。"},
+        {in.keyword, "KEYWORD", "キーワードが入力されていません。"},
+        {in.title, "TITLE", "タイトルが入力されていません。"},
+        {in.notes, "SATUEIYOUSI", "撮影要旨が入力されていません。"},
+        {in.contest, "OUBOSAKI", "応募先が入力されていません。"},
+        {in.contestTheme, "OUBOTHEME", "応募テーマが入力されていません。"},
+        {in.contestTitle, "OUBOTITLE", "応募タイトルが入力されていません。"},
+    };
+    bool anyTicked = in.favourite || in.important || in.contestEntry || in.shot.ticked;
+    for (const TextCondition& c : texts)
+        anyTicked = anyTicked || c.input.ticked;
+    if (!anyTicked)
+        return Refusal{MessageKind::Warning, nothingTicked()};
+
+    Query q{QStringLiteral("(1 = 1)"), {}};
+    if (in.favourite)
+        q.where += QStringLiteral(" and (OKINIIRI = 1) ");
+    if (in.important)
+        q.where += QStringLiteral(" and (JUUYOU = 1) ");
+    if (in.contestEntry)
+        q.where += QStringLiteral(" and (OUBOSAKUHINKA = 1) ");
+    if (in.shot.ticked) {
+        const bool hasFrom = !in.shot.fromText.trimmed().isEmpty();
+        const bool hasTo = !in.shot.toText.trimmed().isEmpty();
+        if (!hasFrom && !hasTo)
+            return Refusal{MessageKind::Information, noDates()};
+        if ((hasFrom && !in.shot.from.isValid()) || (hasTo && !in.shot.to.isValid()))
+            return Refusal{MessageKind::Warning, badDate()};
+        // From midnight of the from-date to midnight at the end of the
+        // to-date, both included.
+        if (hasFrom) {
+            q.where += QStringLiteral(" and (SATUEIBI >= :SATUEIBI_FROM)");
+            q.params.insert(QStringLiteral("SATUEIBI_FROM"), QDateTime(in.shot.from, QTime(0, 0)));
+        }
+        if (hasTo) {
+            q.where += QStringLiteral(" and (SATUEIBI <= :SATUEIBI_TO)");
+            q.params.insert(QStringLiteral("SATUEIBI_TO"),
+                            QDateTime(in.shot.to.addDays(1), QTime(0, 0)));
+        }
+    }
+    for (const TextCondition& c : texts) {
+        if (!c.input.ticked)
+            continue;
+        const QString text = c.input.text.trimmed();
+        if (text.isEmpty())
+            return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
+        const QString column = QString::fromLatin1(c.column);
+        // "%" and "_" typed by the user still act as LIKE wildcards.
+        q.where += QStringLiteral(" and (%1 LIKE :%1)").arg(column);
+        q.params.insert(column, QStringLiteral("%") + text + QStringLiteral("%"));
+    }
+    return q;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/PromptTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <variant>
+
+// The record selection of the bottom panel as data: which conditions are
+// ticked and what they hold, turned into the photo dataset's select
+// statement. User text and dates never go into the SQL text: each becomes a
+// named parameter (":SATUEITI" with "%" + text + "%", ":SATUEIBI_FROM" as a
+// timestamp), so quotes need no doubling and the server never reads a date
+// written in the locale's format.
+struct SelectionInput
+{
+    struct Text
+    {
+        bool ticked = false;
+        QString text;
+    };
+    struct Dates
+    {
+        bool ticked = false;
+        QString fromText, toText; // as typed; empty when the editor is empty
+        QDate from, to;           // the dates they hold; null when none
+    };
+
+    bool favourite = false;
+    bool important = false;
+    bool contestEntry = false;
+    Dates shot;
+    Text place, theme, keyword, title, notes, contest, contestTheme, contestTitle;
+};
+
+class RecordSelection
+{
+public:
+    struct Query
+    {
+        QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
+        QVariantMap params;
+    };
+    // Why nothing was selected: the box to show.
+    struct Refusal
+    {
+        MessageKind kind;
+        QString text;
+    };
+
+    // The conditions in their fixed order, or the first reason to refuse.
+    static std::variant<Query, Refusal> build(const SelectionInput& input);
+
+    static QStringList allRecordsStatement();
+    static QStringList selectStatement(const QString& where);
+
+    static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
+    static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }
+    static QString badDate() { return QStringLiteral("撮影日の日付が正しくありません。"); }
+    static QString nothingFound() { return QStringLiteral("条件に合うデータはありません。"); }
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "mainwindow/RecordSelection.h"
+
+#include <optional>
+
+class DataSet;
+class TDTMPhotoDiary;
+
+// What the selection panel's buttons do to the photo dataset: the return to
+// all records, and a selection by the panel's conditions. Both post a pending
+// change first (without committing); a post that fails is told and ends the
+// command with nothing closed.
+class SelectionCommands
+{
+public:
+    explicit SelectionCommands(TDTMPhotoDiary& dataModule) : m_dm(dataModule) {}
+
+    // RadioAllDataClick, after the panel is disabled: every record, the
+    // first current. False when the pending change could not be posted.
+    bool showAll();
+    // cxButtonSelectDataClick: the records that meet the conditions; their
+    // number, or nothing when the command ended with a message before any
+    // reading (the records shown stay as they were).
+    std::optional<int> select(const SelectionInput& input);
+
+private:
+    DataSet& photos() const;
+    bool postPending();
+    void reopen(const QStringList& statement, const QVariantMap& params);
+
+    TDTMPhotoDiary& m_dm;
+};
