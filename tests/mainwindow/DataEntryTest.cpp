@@ -12,6 +12,7 @@
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 
 #include <QClipboard>
@@ -72,20 +73,7 @@ protected:
     }
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void clickNext() { click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbNext)); }
-    // Types as a user does: Latin characters as key presses, Japanese ones as
-    // the input method commits them.
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClicks(widget, QString(c));
-                continue;
-            }
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(widget, &commit);
-        }
-    }
+    static void type(QWidget* widget, const QString& text) { typeText(widget, text); }
     // Replaces the text of a line edit the way a user does: click, select all, type.
     void typeInto(QLineEdit* edit, const QString& text)
     {

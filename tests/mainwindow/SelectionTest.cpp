@@ -9,6 +9,7 @@
 #include "mainwindow/RecordSelection.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 
 #include <QCheckBox>
@@ -74,15 +75,7 @@ protected:
         click(edit);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClicks(edit, QString(c));
-                continue;
-            }
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
+        typeText(edit, text);
     }
     void select() { click(window->cxButtonSelectData); }
     // The titles in the list, top to bottom, and in the card moving through.

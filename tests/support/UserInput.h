@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// Types as a user does: Latin characters as key presses, Japanese ones as
+// the input method commits them (QTest has no keys for them).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QCoreApplication::sendEvent(widget, &commit);
+    }
+}
