@@ -184,10 +184,14 @@ QStringList RecordCommands::pendingChanges() const
 {
     QStringList names;
     DataSet& ds = photos();
-    for (const Field* field : ds.fields())
-        if (!field->isBlob() || field->dataType() == FieldInfo::Type::TextBlob)
-            if (field->value() != field->oldValue())
-                names << field->displayLabel();
+    for (const Field* field : ds.fields()) {
+        // A blob's old value is its id: compare what it holds.
+        const QVariant old = field->oldValue();
+        const bool changed =
+            field->isBlob() ? field->asBytes() != ds.blobContents(old) : field->value() != old;
+        if (changed)
+            names << field->displayLabel();
+    }
     return names;
 }
 

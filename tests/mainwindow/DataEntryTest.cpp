@@ -304,6 +304,10 @@ TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
          QStringLiteral("他人の題"),
          {}},
     };
+    // A memo and a picture that nobody changes are not named.
+    CatalogueRows::execute(
+        catalogue, QStringLiteral("update PHOTODIARY set SATUEIYOUSI = 'メモ', GAZOU = 'x'"));
+    click(window->SpBtnDBRefresh);
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice.toStdString());
