@@ -4,6 +4,7 @@
 #include "data/AbortOperation.h"
 #include "data/DataSource.h"
 #include "data/Field.h"
+#include "ui/Prompter.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -63,7 +64,8 @@ void BandedGrid::setDataSource(DataSource* source)
         });
         connect(m_source, &DataSource::stateChanged, this, &BandedGrid::onStateChanged);
         // Text typed in a cell reaches the record before anything leaves it.
-        connect(m_source, &DataSource::updatingRecord, this, &BandedGrid::commitEditor);
+        connect(m_source, &DataSource::updatingRecord, this,
+                &BandedGrid::commitEditorBeforeLeaving);
     }
     onStateChanged();
 }
@@ -349,7 +351,10 @@ void BandedGrid::mousePressEvent(QMouseEvent* event)
     const auto [record, column] = cellAt(event->position().toPoint());
     if (record < 0 || record >= m_rows->count(record + 1))
         return;
-    commitEditor();
+    // Moving to another record has the cell's text written first (or refused
+    // with its warning) by the dataset's update-record step.
+    if (record == m_current)
+        commitEditor();
     try {
         m_rows->makeCurrent(record);
     } catch (const AbortOperation&) {
@@ -477,6 +482,26 @@ void BandedGrid::commitEditor()
     } else {
         f->setValue(text);
     }
+}
+
+void BandedGrid::commitEditorBeforeLeaving()
+{
+    if (!m_editor)
+        return;
+    const GridColumn col = m_layout.columns.value(m_editColumn);
+    DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    Field* f = ds ? ds->findField(col.fieldName) : nullptr;
+    const bool typed = f && m_source->state() != DataSet::State::Browse;
+    if (typed && col.kind == GridColumn::Kind::Date &&
+        parseDate(m_editor->text()).metaType().id() == QMetaType::QString) {
+        // A button took the record away while the cell holds no date: the
+        // user is told, the cell stays open to be put right.
+        Prompter::instance().warning(
+            QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
+        ds->refuseUpdate();
+        return;
+    }
+    commitEditor();
 }
 
 void BandedGrid::closeEditor()

@@ -88,6 +88,7 @@ private:
     void paintRecord(QPainter& p, int record, int top);
     void paintPicture(QPainter& p, int record, const QString& field, const QRect& cell);
     void commitEditor();
+    void commitEditorBeforeLeaving();
     void closeEditor();
 
     QPointer<DataSource> m_source;

@@ -1,7 +1,9 @@
 #include "controls/TDBDateEdit.h"
 
 #include "controls/DateCalendarPopup.h"
+#include "data/DataSet.h"
 #include "data/Field.h"
+#include "ui/Prompter.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,10 +28,7 @@ TDBDateEdit::TDBDateEdit(Kind kind, QWidget* parent)
     m_edit->installEventFilter(this);
 
     connect(&m_link, &FieldLink::refresh, this, &TDBDateEdit::showField);
-    connect(&m_link, &FieldLink::updateRecord, this, [this] {
-        if (m_dirty)
-            commitText();
-    });
+    connect(&m_link, &FieldLink::updateRecord, this, &TDBDateEdit::writeBeforeLeaving);
     connect(m_edit, &QLineEdit::textEdited, this, &TDBDateEdit::onTextEdited);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
         if (m_dirty)
@@ -89,6 +88,28 @@ void TDBDateEdit::onTextEdited()
     if (!m_link.beginEdit())
         return; // refused: showField has put the value back
     m_dirty = true;
+}
+
+void TDBDateEdit::writeBeforeLeaving()
+{
+    if (!m_dirty)
+        return;
+    const QString typed = m_edit->text();
+    if (commitText())
+        return;
+    // A button took the record away while the text is no date: the user is
+    // told, the text stays to be put right, and the operation does not go on.
+    Field* f = m_link.field();
+    if (!f)
+        return;
+    Prompter::instance().warning(
+        QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
+    {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setText(typed);
+    }
+    m_dirty = true;
+    f->dataSet().refuseUpdate();
 }
 
 bool TDBDateEdit::writeValue(const QVariant& value)

@@ -69,6 +69,7 @@ protected:
 private:
     void showField();
     void onTextEdited();
+    void writeBeforeLeaving();
     bool writeValue(const QVariant& value);
 
     Kind m_kind;

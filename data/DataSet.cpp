@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -324,8 +325,13 @@ void DataSet::updateRecord()
     if ((m_state != State::Edit && m_state != State::Insert) || m_updatingRecord)
         return;
     m_updatingRecord = true;
-    const auto done = qScopeGuard([this] { m_updatingRecord = false; });
-    emit updatingRecord();
+    m_updateRefused = false;
+    {
+        const auto done = qScopeGuard([this] { m_updatingRecord = false; });
+        emit updatingRecord();
+    }
+    if (std::exchange(m_updateRefused, false))
+        throw AbortOperation();
 }
 
 void DataSet::checkBrowseMode()

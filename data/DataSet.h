@@ -100,8 +100,12 @@ public:
     // Asks every bound control to write the text it holds back into the
     // record (updatingRecord), while a record is being edited or inserted.
     // Runs first in post, close and every move, so that text typed into a
-    // control is never left behind by a button that takes no focus.
+    // control is never left behind by a button that takes no focus. A
+    // control whose text cannot be a value (it has told the user) calls
+    // refuseUpdate(); the operation then ends with AbortOperation and the
+    // record stays as it is.
     void updateRecord();
+    void refuseUpdate() { m_updateRefused = true; }
 
     void append();
     void edit();
@@ -271,6 +275,7 @@ private:
     State m_state = State::Inactive;
     int m_disableCount = 0;
     bool m_updatingRecord = false;
+    bool m_updateRefused = false;
     bool m_updateCheck = true;
     BlobCache m_blobCache;
     int m_blobReads = 0;

@@ -64,10 +64,21 @@ DataSet& RecordCommands::photos() const
     return m_dm.IBDataSetPhotoDiary;
 }
 
+bool RecordCommands::writeTypedText()
+{
+    try {
+        photos().updateRecord();
+    } catch (const AbortOperation&) {
+        return false; // a control's text is no value, and it has said so
+    }
+    return true;
+}
+
 bool RecordCommands::warnUnfitValues()
 {
     DataSet& ds = photos();
-    ds.updateRecord();
+    if (!writeTypedText())
+        return true;
     if (!isPending(ds))
         return false;
     for (const Field* field : ds.fields()) {
@@ -285,7 +296,8 @@ void RecordCommands::refresh()
 bool RecordCommands::closeQuery()
 {
     DataSet& ds = photos();
-    ds.updateRecord();
+    if (!writeTypedText())
+        return false;
     if (ds.isActive() && !ds.isEmpty() && ds.fieldByName(kShootingDate)->isNull()) {
         Prompter::instance().warning(closeRefusal());
         return false;

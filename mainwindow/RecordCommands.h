@@ -69,6 +69,9 @@ public:
 
 private:
     DataSet& photos() const;
+    // Has the controls write their typed text into the record; false when
+    // one refused (it has told the user why).
+    bool writeTypedText();
     // Writes the controls' typed text into the record, then warns of the
     // first required field left empty or text too long; true when warned.
     bool warnUnfitValues();

@@ -20,10 +20,10 @@ bool SelectionCommands::postPending()
     DataSet& ds = photos();
     if (!ds.isActive())
         return true;
-    ds.updateRecord();
-    if (ds.state() != DataSet::State::Edit && ds.state() != DataSet::State::Insert)
-        return true;
     try {
+        ds.updateRecord();
+        if (ds.state() != DataSet::State::Edit && ds.state() != DataSet::State::Insert)
+            return true;
         ds.post();
     } catch (const AbortOperation&) {
         return false;

@@ -124,6 +124,38 @@ TEST_F(DataEntryTest, ADateTypedOnTheCardGoesWithItsRecordWhenNextIsClicked)
               QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
 }
 
+TEST_F(DataEntryTest, ATypedDateThatIsNoDateIsToldAndKeptWhenAButtonTakesTheRecord)
+{
+    QLineEdit* shot = window->cxDBDateEdit1->lineEdit();
+    typeInto(shot, QStringLiteral("2024/13/45"));
+    prompter.answerOk();
+    click(window->SpBtnPost);
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Warning);
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("「撮影日」の日付が正しくありません。"));
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(shot->text(), QStringLiteral("2024/13/45"));
+
+    // The same in a list cell: the move does not happen, the cell stays open.
+    click(window->SpBtnCancel);
+    QLineEdit* cell = openCell(0, QStringLiteral("SATUEIBI"));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    type(cell, QStringLiteral("2024/02/30"));
+    prompter.answerOk();
+    clickNext();
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("「撮影日」の日付が正しくありません。"));
+    EXPECT_EQ(currentId(), r1);
+    ASSERT_EQ(window->cxGridDBTPhoto->cellEditor(), cell);
+    EXPECT_EQ(cell->text(), QStringLiteral("2024/02/30"));
+
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    type(cell, QStringLiteral("2024/02/29 08:00:00"));
+    clickNext();
+    EXPECT_EQ(currentId(), r2);
+    photos().first();
+    EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
+}
+
 TEST_F(DataEntryTest, TextTypedInAListCellLandsInItsRecordWhenNextIsClicked)
 {
     QLineEdit* editor = openCell(0, QStringLiteral("TITLE"));
