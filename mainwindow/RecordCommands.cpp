@@ -114,14 +114,14 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         // The ownership rule refused before anything was written and has
         // said so; rolling back would only undo the user's earlier work.
     } catch (const DatabaseError& e) {
+        // A statement the server refuses leaves no trace of its own, so
+        // nothing is rolled back: work posted earlier stays, and so does the
+        // record as the user typed it, in its edit or insert state.
         if (e.category() == DatabaseError::Category::Conflict && onConflict)
             onConflict();
         else
             Prompter::instance().error(failure + QStringLiteral("\r\n") + e.message());
     } catch (const std::exception& e) {
-        // A statement the server refuses leaves no trace of its own, so
-        // nothing is rolled back: work posted earlier stays, and so does the
-        // record as the user typed it, in its edit or insert state.
         Prompter::instance().error(failure + QStringLiteral("\r\n") + messageOf(e));
     }
     return false;
