@@ -3,9 +3,24 @@
 #include "data/AbortOperation.h"
 #include "ui/Prompter.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QtGlobal>
 
-LuxApplication::LuxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+LuxApplication::LuxApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The interface is Japanese whatever the system's language, Qt's own
+    // dialogs and buttons included; dates and numbers still follow the
+    // system's locale. Without Debian's translation files Qt stays English.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        qWarning("Qt's Japanese translation (qtbase_ja.qm) was not found; Qt's dialogs stay "
+                 "in English.");
+}
 
 bool LuxApplication::notify(QObject* receiver, QEvent* event)
 {

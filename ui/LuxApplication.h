@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-// The application object of both programs. An exception that leaves an event
-// handler ends up here and is shown once, as an error box through the
-// prompter (the default error box); AbortOperation passes without a box.
+// The application object of both programs. It speaks Japanese in Qt's own
+// dialogs. An exception that leaves an event handler ends up here and is
+// shown once, as an error box through the prompter (the default error box);
+// AbortOperation passes without a box.
 class LuxApplication : public QApplication
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -128,4 +129,14 @@ TEST(DefaultErrorBoxSilence, AFailingBoxDoesNotEscapeTheEventLoop)
     QEvent event(ThrowEvent);
     EXPECT_NO_THROW(QCoreApplication::sendEvent(&object, &event));
     EXPECT_EQ(prompter.failures().size(), 1);
+}
+
+TEST(LuxApplication, QtsOwnButtonsSpeakJapanese)
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("はい")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("いいえ")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")));
 }
