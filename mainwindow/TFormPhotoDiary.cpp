@@ -8,15 +8,19 @@
 #include "controls/BandedGrid.h"
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBDateEdit.h"
+#include "controls/TDBHyperLinkEdit.h"
 #include "controls/TDBImage.h"
 #include "controls/TDBLookupCombo.h"
+#include "controls/TDBReturnEdit.h"
 #include "controls/TReturnEdit.h"
+#include "mainwindow/VersionBox.h"
 #include "ui/Prompter.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,7 +35,8 @@
 
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
-      m_reportCommands(dataModule, this), m_selection(dataModule)
+      m_reportCommands(dataModule, this), m_selection(dataModule),
+      m_fileOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     QFont font(QStringLiteral("Meiryo UI"));
     font.setFamilies({QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP")});
@@ -132,6 +137,12 @@ void TFormPhotoDiary::connectHandlers()
     connect(BitBtnFreeDesign, &QPushButton::clicked, this,
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(SButtonVersion, &QToolButton::clicked, this,
+            [] { Prompter::instance().information(VersionBox::text()); });
+    connect(BitBtnOpenPhotoFile, &QPushButton::clicked, this, [this] {
+        // As the card shows them, unposted changes included.
+        OriginalFile::open(cxDBHyperLinkEditDir->text(), DBEditFilename->text(), m_fileOpener);
+    });
     connect(RadioSitei, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioSiteiClick);
     connect(RadioAllData, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioAllDataClick);
     connect(cxButtonSelectData, &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/PhotoDiaryView.h"
+#include "mainwindow/OriginalFile.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "mainwindow/ReportCommands.h"
@@ -57,6 +58,9 @@ public:
 
     // Drop target of the card and the list: checks the count and the kind.
     void LMDFMDropImagePhotoFMDragDrop(const QStringList& files);
+    // How the original file is handed to its program (QDesktopServices
+    // unless a test replaces it).
+    void setFileOpener(OriginalFile::Opener opener) { m_fileOpener = std::move(opener); }
 
     // Toolbar
     TCaptionDBNavi* DBNaviPhotoDiary = nullptr;
@@ -167,5 +171,6 @@ private:
     RecordCommands m_commands;
     ReportCommands m_reportCommands;
     SelectionCommands m_selection;
+    OriginalFile::Opener m_fileOpener;
     int m_contestHeight = 0;
 };

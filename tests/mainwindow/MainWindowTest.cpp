@@ -1,17 +1,23 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "controls/BandedGrid.h"
 #include "controls/TDBCheckBox.h"
+#include "controls/TDBHyperLinkEdit.h"
 #include "controls/TDBLookupCombo.h"
 #include "controls/TDBReturnEdit.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -199,3 +205,52 @@ TEST_F(MainWindowTest, DropTakesOneJpgFileOnly)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
+{
+    auto session = login(QStringLiteral("SYSDBA"));
+    TFormPhotoDiary window(*session->dm);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QList<QUrl> opened;
+    window.setFileOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+
+    prompter.answerOk();
+    QTest::mouseClick(window.SButtonVersion, Qt::LeftButton);
+    ASSERT_EQ(prompter.calls().back().kind, PromptKind::Information);
+    const QStringList lines = prompter.calls().back().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("“ルクスノートV3”"));
+    EXPECT_EQ(lines[3], QStringLiteral("Version 3.1.0.2.20221204"));
+
+    // The demo record's file is not on this machine; then a file that is,
+    // typed into the card and not posted; then an empty folder.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("写真.JPG")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto typeInto = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+    };
+    prompter.answerOk();
+    QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));
+    typeInto(window.cxDBHyperLinkEditDir, dir.path());
+    typeInto(window.DBEditFilename, QStringLiteral("写真.JPG"));
+    QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(session->photos().state(), DataSet::State::Edit); // nothing posted by it
+    typeInto(window.cxDBHyperLinkEditDir, QString());
+    prompter.answerOk();
+    QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));
+    EXPECT_EQ(opened.size(), 1);
+    expectFinished();
+}
