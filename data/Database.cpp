@@ -60,7 +60,11 @@ void Database::close()
         att->detach(&st);
     } catch (const Firebird::FbException& e) {
         att->release();
-        throwDatabaseError(e);
+        // An attachment the server has already dropped is gone all the same:
+        // that is no failure of this close, nor of the next open.
+        const DatabaseError error = DatabaseError::fromStatus(e.getStatus());
+        if (error.category() != DatabaseError::Category::Connection)
+            throw error;
     }
 }
 

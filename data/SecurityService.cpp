@@ -146,7 +146,11 @@ void SecurityService::close()
         service->detach(&st);
     } catch (const Firebird::FbException& e) {
         service->release();
-        throwDatabaseError(e);
+        // A service attachment the server has already dropped is gone all
+        // the same: no failure of this close, nor of the next open.
+        const DatabaseError error = DatabaseError::fromStatus(e.getStatus());
+        if (error.category() != DatabaseError::Category::Connection)
+            throw error;
     }
 }
 
