@@ -1,5 +1,6 @@
 #include "controls/BandedGrid.h"
 
+#include "controls/DateText.h"
 #include "controls/GridRows.h"
 #include "data/AbortOperation.h"
 #include "data/DataSource.h"
@@ -21,18 +22,14 @@ QString editFormat(const Field& f)
                                                  : QStringLiteral("yyyy/MM/dd HH:mm:ss");
 }
 
-QVariant parseDate(const QString& text)
+// A date cell's text as a value: null when empty, a date, or a date and time.
+QVariant cellDate(const DateText& typed)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (typed.empty)
         return QVariant();
-    for (const char* format : {"yyyy/M/d H:m:s", "yyyy/M/d H:m"}) {
-        const QDateTime when = QDateTime::fromString(t, QLatin1String(format));
-        if (when.isValid())
-            return when;
-    }
-    const QDate date = QDate::fromString(t, QStringLiteral("yyyy/M/d"));
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QString));
+    if (typed.time.isValid())
+        return QDateTime(typed.date, typed.time);
+    return typed.date;
 }
 
 } // namespace
@@ -475,10 +472,10 @@ void BandedGrid::commitEditor()
     if (!f || m_source->state() == DataSet::State::Browse)
         return; // nothing typed, or the edit was refused
     if (col.kind == GridColumn::Kind::Date) {
-        const QVariant value = parseDate(text);
-        if (value.metaType().id() == QMetaType::QString)
+        const DateText typed = DateText::parse(text);
+        if (typed.isNoDate())
             return; // not a date: the field keeps its value
-        f->setValue(value);
+        f->setValue(cellDate(typed));
     } else {
         f->setValue(text);
     }
@@ -493,7 +490,7 @@ void BandedGrid::commitEditorBeforeLeaving()
     Field* f = ds ? ds->findField(col.fieldName) : nullptr;
     const bool typed = f && m_source->state() != DataSet::State::Browse;
     if (typed && col.kind == GridColumn::Kind::Date &&
-        parseDate(m_editor->text()).metaType().id() == QMetaType::QString) {
+        DateText::parse(m_editor->text()).isNoDate()) {
         // A button took the record away while the cell holds no date: the
         // user is told, the cell stays open to be put right.
         Prompter::instance().warning(

@@ -34,17 +34,6 @@ int GridRows::count(int wanted)
     return m_dataSet->rowsFetched();
 }
 
-bool GridRows::allFetched() const
-{
-    return !m_dataSet || m_dataSet->allRowsFetched();
-}
-
-bool GridRows::isInsertRow(int row) const
-{
-    return m_dataSet && m_dataSet->state() == DataSet::State::Insert &&
-           row == m_dataSet->currentRow();
-}
-
 Field* GridRows::field(const QString& name) const
 {
     return m_dataSet && m_dataSet->isActive() ? m_dataSet->findField(name) : nullptr;

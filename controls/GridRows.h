@@ -26,7 +26,6 @@ public:
     // Rows known so far (the inserted record included); fetches up to
     // `wanted` rows first.
     int count(int wanted = 0);
-    bool allFetched() const;
 
     // What a row's picture is: its stored blob's id, or a hash of bytes not
     // yet posted. Equal keys mean the same picture, whatever the row.
@@ -40,7 +39,6 @@ public:
     // Makes the row's record the dataset's current record (posting a
     // pending one first; a rule's refusal reaches the caller).
     bool makeCurrent(int row);
-    bool isInsertRow(int row) const;
 
 signals:
     // The rows were read anew (row -1) or one row came, went or changed.

@@ -1,6 +1,7 @@
 #include "controls/TDBDateEdit.h"
 
 #include "controls/DateCalendarPopup.h"
+#include "controls/DateText.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Prompter.h"
@@ -62,9 +63,7 @@ void TDBDateEdit::setText(const QString& text)
 
 QDate TDBDateEdit::date() const
 {
-    const QString text = m_edit->text().trimmed();
-    const QDate day = QDate::fromString(text.section(u' ', 0, 0), QStringLiteral("yyyy/M/d"));
-    return text.isEmpty() ? QDate() : day;
+    return DateText::parse(m_edit->text()).date;
 }
 
 void TDBDateEdit::showField()
@@ -128,28 +127,18 @@ bool TDBDateEdit::writeValue(const QVariant& value)
 
 bool TDBDateEdit::commitText()
 {
-    const QString text = m_edit->text().trimmed();
+    const DateText typed = DateText::parse(m_edit->text());
     m_dirty = false;
-    if (text.isEmpty())
+    if (typed.empty)
         return writeValue(QVariant());
-    if (m_kind == Kind::Date) {
-        QDate date = QDate::fromString(text, QStringLiteral("yyyy/M/d"));
-        if (!date.isValid()) {
-            showField();
-            return false;
-        }
-        return writeValue(date);
-    }
-    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:m:s"));
-    if (!when.isValid())
-        when = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:m"));
-    if (!when.isValid())
-        when = QDateTime(QDate::fromString(text, QStringLiteral("yyyy/M/d")), QTime(0, 0));
-    if (!when.isValid()) {
+    // A date editor takes no time of day.
+    if (!typed.isDate() || (m_kind == Kind::Date && typed.time.isValid())) {
         showField();
         return false;
     }
-    return writeValue(when);
+    if (m_kind == Kind::Date)
+        return writeValue(typed.date);
+    return writeValue(QDateTime(typed.date, typed.time.isValid() ? typed.time : QTime(0, 0)));
 }
 
 void TDBDateEdit::clearValue()
@@ -172,8 +161,7 @@ void TDBDateEdit::setDate(const QDate& date)
     Field* f = m_link.field();
     QTime time = f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0);
     if (!bound())
-        time = QDateTime::fromString(m_edit->text().trimmed(), QStringLiteral("yyyy/M/d H:m:s"))
-                   .time();
+        time = DateText::parse(m_edit->text()).time;
     if (!time.isValid())
         time = QTime(0, 0);
     writeValue(QDateTime(date, time));

@@ -7,15 +7,8 @@
 
 ClientShutdown::~ClientShutdown()
 {
-    shutdownNow();
-}
-
-void ClientShutdown::shutdownNow()
-{
-    static bool done = false;
-    if (done || !fbClientUsed())
+    if (!fbClientUsed())
         return;
-    done = true;
     try {
         FbStatus st;
         FbRef<Firebird::IProvider> dispatcher(fbMaster()->getDispatcher());

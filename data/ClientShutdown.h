@@ -13,7 +13,4 @@ public:
     ~ClientShutdown();
     ClientShutdown(const ClientShutdown&) = delete;
     ClientShutdown& operator=(const ClientShutdown&) = delete;
-
-    // The same, at once; later calls do nothing.
-    static void shutdownNow();
 };

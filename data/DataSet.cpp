@@ -522,11 +522,6 @@ QVariant DataSet::rowValue(int r, int column) const
     return row(r)[column];
 }
 
-QByteArray DataSet::rowBytes(int r, int column)
-{
-    return blobContents(rowValue(r, column));
-}
-
 QStringList DataSet::columnTexts(const QString& fieldName)
 {
     QStringList texts;
@@ -754,6 +749,11 @@ void DataSet::revertToStored(const std::optional<std::vector<QVariant>>& stored)
         notifyRecord();
         return;
     }
+    dropCurrentRow();
+}
+
+void DataSet::dropCurrentRow()
+{
     const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
     m_cells.erase(begin, begin + m_stride);
     emit rowRemoved(m_current);
@@ -830,11 +830,5 @@ void DataSet::deleteRecord()
     const QVariant* cells = row(m_current);
     bindParams(remove, cells, cells);
     remove.execute();
-
-    const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
-    m_cells.erase(begin, begin + m_stride);
-    emit rowRemoved(m_current);
-    const int next = std::min(m_current, rowCount() - 1);
-    m_bof = m_eof = rowCount() == 0;
-    scrolledTo(next);
+    dropCurrentRow();
 }

@@ -144,13 +144,11 @@ public:
     bool fetchRowsUntil(int row);
     // Rows fetched so far, the inserted record included.
     int rowsFetched() const;
-    bool allRowsFetched() const { return m_allFetched; }
     // The row of the current record; -1 when there is none.
     int currentRow() const;
-    // A row's stored value of a column (blobs as their id; see rowBytes).
+    // A row's stored value of a column (blobs as their id; a field's
+    // bytesAt() reads the contents through the dataset's one blob cache).
     QVariant rowValue(int row, int column) const;
-    // A blob of a row through the dataset's one blob cache.
-    QByteArray rowBytes(int row, int column);
     // Every row's text of a field, fetching all rows (for list controls).
     QStringList columnTexts(const QString& fieldName);
 
@@ -246,6 +244,8 @@ private:
     void bindParams(SqlStatement& statement, const QVariant* current, const QVariant* old);
     void checkRequired() const;
     void closeCursor();
+    // The current row is gone from the table: out of the rows, the next one current.
+    void dropCurrentRow();
     void verifyUnchanged();
     void readBack(SqlStatement& statement, std::vector<QVariant>& cells);
     void runHook(const Hook& hook);

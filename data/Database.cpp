@@ -54,18 +54,7 @@ void Database::close()
         return;
     emit aboutToClose();
     emit closing();
-    Firebird::IAttachment* att = std::exchange(m_attachment, nullptr);
-    try {
-        FbStatus st;
-        att->detach(&st);
-    } catch (const Firebird::FbException& e) {
-        att->release();
-        // An attachment the server has already dropped is gone all the same:
-        // that is no failure of this close, nor of the next open.
-        const DatabaseError error = DatabaseError::fromStatus(e.getStatus());
-        if (error.category() != DatabaseError::Category::Connection)
-            throw error;
-    }
+    detachOrRelease(std::exchange(m_attachment, nullptr));
 }
 
 void Database::create(const QString& name, const QStringList& params)

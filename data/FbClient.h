@@ -3,6 +3,8 @@
 // Access to the Firebird client library for the classes of this folder only.
 // Nothing outside data/ includes this header.
 
+#include "data/DatabaseError.h"
+
 #include <firebird/Interface.h>
 #include <utility>
 
@@ -23,6 +25,12 @@ template <class F> auto fbCall(F&& call)
         throwDatabaseError(e);
     }
 }
+
+// Detaches an attachment or a service connection, whose handle is gone
+// afterwards either way. A connection that the server has already dropped is
+// released without error: that is no failure of this close, nor of the next
+// open. Any other detach failure is thrown as a DatabaseError.
+template <class T> void detachOrRelease(T* handle);
 
 // A throwing status wrapper whose IStatus is disposed of with it.
 class FbStatus
@@ -74,3 +82,16 @@ public:
 private:
     T* m_p = nullptr;
 };
+
+template <class T> void detachOrRelease(T* handle)
+{
+    try {
+        FbStatus st;
+        handle->detach(&st); // releases the handle on success
+    } catch (const Firebird::FbException& e) {
+        handle->release();
+        DatabaseError error = DatabaseError::fromStatus(e.getStatus());
+        if (error.category() != DatabaseError::Category::Connection)
+            throw error;
+    }
+}

@@ -140,18 +140,7 @@ void SecurityService::close()
 {
     if (!isActive())
         return;
-    Firebird::IService* service = std::exchange(m_service, nullptr);
-    try {
-        FbStatus st;
-        service->detach(&st);
-    } catch (const Firebird::FbException& e) {
-        service->release();
-        // A service attachment the server has already dropped is gone all
-        // the same: no failure of this close, nor of the next open.
-        const DatabaseError error = DatabaseError::fromStatus(e.getStatus());
-        if (error.category() != DatabaseError::Category::Connection)
-            throw error;
-    }
+    detachOrRelease(std::exchange(m_service, nullptr));
 }
 
 Firebird::IService& SecurityService::service() const

@@ -64,6 +64,27 @@ DataSet& RecordCommands::photos() const
     return m_dm.IBDataSetPhotoDiary;
 }
 
+void RecordCommands::tellFailure(const QString& firstLine, const QString& message)
+{
+    Prompter::instance().error(firstLine + QStringLiteral("\r\n") + message);
+}
+
+bool RecordCommands::postTypedRecord()
+{
+    DataSet& ds = photos();
+    if (!ds.isActive() || !writeTypedText() || !isPending(ds))
+        return true;
+    try {
+        ds.post();
+    } catch (const AbortOperation&) {
+        return false;
+    } catch (const DatabaseError& e) {
+        tellFailure(postFailure(), e.message());
+        return false;
+    }
+    return true;
+}
+
 bool RecordCommands::writeTypedText()
 {
     try {
@@ -120,9 +141,9 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         if (e.category() == DatabaseError::Category::Conflict && onConflict)
             onConflict();
         else
-            Prompter::instance().error(failure + QStringLiteral("\r\n") + e.message());
+            tellFailure(failure, e.message());
     } catch (const std::exception& e) {
-        Prompter::instance().error(failure + QStringLiteral("\r\n") + messageOf(e));
+        tellFailure(failure, messageOf(e));
     }
     return false;
 }
@@ -160,7 +181,7 @@ void RecordCommands::resolvePostConflict()
     try {
         stored = ds.storedRecord();
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(postFailure() + QStringLiteral("\r\n") + e.message());
+        tellFailure(postFailure(), e.message());
         return;
     }
     QStringList choices;
@@ -240,8 +261,7 @@ void RecordCommands::remove()
         [&ds, failure] {
             // Another user changed or deleted it meanwhile: say so and show
             // what the catalogue holds now.
-            Prompter::instance().error(failure + QStringLiteral("\r\n") +
-                                       RowCheck::conflictMessage());
+            tellFailure(failure, RowCheck::conflictMessage());
             ds.revertToStored(ds.storedRecord());
         });
 }
@@ -320,7 +340,7 @@ bool RecordCommands::close()
     } catch (const AbortOperation&) {
         return false;
     } catch (const std::exception& e) {
-        Prompter::instance().error(postFailure() + QStringLiteral("\r\n") + messageOf(e));
+        tellFailure(postFailure(), messageOf(e));
         return false;
     }
     return true;

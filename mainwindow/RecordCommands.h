@@ -41,6 +41,11 @@ public:
     // select in force and the four lists, and lands on the remembered date.
     void refresh();
 
+    // Writes the controls' typed text and posts a pending change without
+    // committing (before the selection changes); false, after the message,
+    // when that failed and the record is still pending.
+    bool postTypedRecord();
+
     // FormCloseQuery: false keeps the window open (shooting date empty).
     bool closeQuery();
     // FormClose: posts the pending changes of the photos, the photographers
@@ -51,6 +56,8 @@ public:
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
     static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
+    // An error box: a Japanese first line, then the database's message.
+    static void tellFailure(const QString& firstLine, const QString& message);
     // The box that a post refused by another user's change brings up.
     static QString conflictTitle() { return QStringLiteral("他のユーザーとの競合"); }
     static QString conflictText(const QStringList& theirFields, const QStringList& myFields);

@@ -1,8 +1,6 @@
 #include "mainwindow/SelectionCommands.h"
 
 #include "catalogue/TDTMPhotoDiary.h"
-#include "data/AbortOperation.h"
-#include "data/DatabaseError.h"
 #include "mainwindow/RecordCommands.h"
 #include "ui/Prompter.h"
 
@@ -13,26 +11,6 @@
 DataSet& SelectionCommands::photos() const
 {
     return m_dm.IBDataSetPhotoDiary;
-}
-
-bool SelectionCommands::postPending()
-{
-    DataSet& ds = photos();
-    if (!ds.isActive())
-        return true;
-    try {
-        ds.updateRecord();
-        if (ds.state() != DataSet::State::Edit && ds.state() != DataSet::State::Insert)
-            return true;
-        ds.post();
-    } catch (const AbortOperation&) {
-        return false;
-    } catch (const DatabaseError& e) {
-        Prompter::instance().error(RecordCommands::postFailure() + QStringLiteral("\r\n") +
-                                   e.message());
-        return false;
-    }
-    return true;
 }
 
 void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& params)
@@ -48,7 +26,7 @@ void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& 
 
 bool SelectionCommands::showAll()
 {
-    if (!postPending())
+    if (!m_commands.postTypedRecord())
         return false;
     reopen(RecordSelection::allRecordsStatement(), {});
     return true;
@@ -61,7 +39,7 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
         Prompter::instance().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
         return std::nullopt;
     }
-    if (!postPending())
+    if (!m_commands.postTypedRecord())
         return std::nullopt;
     const auto& query = std::get<RecordSelection::Query>(built);
     reopen(RecordSelection::selectStatement(query.where), query.params);

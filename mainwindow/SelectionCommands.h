@@ -5,6 +5,7 @@
 #include <optional>
 
 class DataSet;
+class RecordCommands;
 class TDTMPhotoDiary;
 
 // What the selection panel's buttons do to the photo dataset: the return to
@@ -14,7 +15,10 @@ class TDTMPhotoDiary;
 class SelectionCommands
 {
 public:
-    explicit SelectionCommands(TDTMPhotoDiary& dataModule) : m_dm(dataModule) {}
+    SelectionCommands(TDTMPhotoDiary& dataModule, RecordCommands& commands)
+        : m_dm(dataModule), m_commands(commands)
+    {
+    }
 
     // RadioAllDataClick, after the panel is disabled: every record, the
     // first current. False when the pending change could not be posted.
@@ -26,8 +30,8 @@ public:
 
 private:
     DataSet& photos() const;
-    bool postPending();
     void reopen(const QStringList& statement, const QVariantMap& params);
 
     TDTMPhotoDiary& m_dm;
+    RecordCommands& m_commands;
 };

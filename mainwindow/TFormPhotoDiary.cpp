@@ -35,7 +35,7 @@
 
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
-      m_reportCommands(dataModule, this), m_selection(dataModule),
+      m_reportCommands(dataModule, this), m_selection(dataModule, m_commands),
       m_fileOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     QFont font(QStringLiteral("Meiryo UI"));

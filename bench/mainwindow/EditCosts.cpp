@@ -8,18 +8,6 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QToolButton>
-#include <chrono>
-
-namespace {
-
-template <class F> double timed(F&& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-} // namespace
 
 EditCosts EditCosts::measure(TDTMPhotoDiary& dm, TFormPhotoDiary& window, int rounds)
 {

@@ -1,6 +1,7 @@
 #include "bench/mainwindow/FrameTimes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 
@@ -25,4 +26,11 @@ QString FrameTimes::summary() const
         .arg(median(), 6, 'f', 2)
         .arg(percentile(0.9), 6, 'f', 2)
         .arg(percentile(1.0), 6, 'f', 2);
+}
+
+double timed(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
+
+// How long the work took, in milliseconds.
+double timed(const std::function<void()>& work);
 
 // Times of repeated steps, in milliseconds, and their order statistics.
 class FrameTimes

@@ -56,13 +56,6 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double timed(const std::function<void()>& work)
-{
-    const auto t0 = Clock::now();
-    work();
-    return msSince(t0);
-}
-
 // Lets the window finish its layout and first paints.
 void settle()
 {

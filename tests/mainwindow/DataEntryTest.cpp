@@ -73,14 +73,6 @@ protected:
     }
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void clickNext() { click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbNext)); }
-    static void type(QWidget* widget, const QString& text) { typeText(widget, text); }
-    // Replaces the text of a line edit the way a user does: click, select all, type.
-    void typeInto(QLineEdit* edit, const QString& text)
-    {
-        click(edit);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        type(edit, text);
-    }
     int gridColumn(const QString& field)
     {
         const auto& columns = window->cxGridDBTPhoto->gridLayout().columns;
@@ -103,7 +95,7 @@ protected:
 
 TEST_F(DataEntryTest, ADateTypedOnTheCardIsStoredByAClickOnPost)
 {
-    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/01/02 03:04:05"));
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/01/02 03:04:05"));
     EXPECT_EQ(photos().state(), DataSet::State::Edit);
     EXPECT_TRUE(window->SpBtnPost->isEnabled());
 
@@ -115,7 +107,7 @@ TEST_F(DataEntryTest, ADateTypedOnTheCardIsStoredByAClickOnPost)
 
 TEST_F(DataEntryTest, ADateTypedOnTheCardGoesWithItsRecordWhenNextIsClicked)
 {
-    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/05/06 07:08:09"));
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2023/05/06 07:08:09"));
     clickNext();
     EXPECT_EQ(currentId(), r2);
     EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), kDay2);
@@ -127,7 +119,7 @@ TEST_F(DataEntryTest, ADateTypedOnTheCardGoesWithItsRecordWhenNextIsClicked)
 TEST_F(DataEntryTest, ATypedDateThatIsNoDateIsToldAndKeptWhenAButtonTakesTheRecord)
 {
     QLineEdit* shot = window->cxDBDateEdit1->lineEdit();
-    typeInto(shot, QStringLiteral("2024/13/45"));
+    retypeText(shot, QStringLiteral("2024/13/45"));
     prompter.answerOk();
     click(window->SpBtnPost);
     EXPECT_EQ(prompter.calls().back().kind, PromptKind::Warning);
@@ -140,7 +132,7 @@ TEST_F(DataEntryTest, ATypedDateThatIsNoDateIsToldAndKeptWhenAButtonTakesTheReco
     QLineEdit* cell = openCell(0, QStringLiteral("SATUEIBI"));
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
-    type(cell, QStringLiteral("2024/02/30"));
+    typeText(cell, QStringLiteral("2024/02/30"));
     prompter.answerOk();
     clickNext();
     EXPECT_EQ(prompter.calls().back().text, QStringLiteral("「撮影日」の日付が正しくありません。"));
@@ -149,7 +141,7 @@ TEST_F(DataEntryTest, ATypedDateThatIsNoDateIsToldAndKeptWhenAButtonTakesTheReco
     EXPECT_EQ(cell->text(), QStringLiteral("2024/02/30"));
 
     QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
-    type(cell, QStringLiteral("2024/02/29 08:00:00"));
+    typeText(cell, QStringLiteral("2024/02/29 08:00:00"));
     clickNext();
     EXPECT_EQ(currentId(), r2);
     photos().first();
@@ -161,7 +153,7 @@ TEST_F(DataEntryTest, TextTypedInAListCellLandsInItsRecordWhenNextIsClicked)
     QLineEdit* editor = openCell(0, QStringLiteral("TITLE"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    type(editor, QStringLiteral("一の新題"));
+    typeText(editor, QStringLiteral("一の新題"));
     clickNext();
 
     EXPECT_EQ(window->cxGridDBTPhoto->cellEditor(), nullptr);
@@ -178,17 +170,17 @@ TEST_F(DataEntryTest, AListCellTakesNoMoreThanTheColumnAndTooLongATitleIsRefused
 {
     click(window->SpBtnAppend);
     const int newId = currentId();
-    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/01 12:00:00"));
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/01 12:00:00"));
     QLineEdit* editor = openCell(3, QStringLiteral("TITLE"));
     ASSERT_NE(editor, nullptr);
-    type(editor, QString(81, QChar(u'あ')));
+    typeText(editor, QString(81, QChar(u'あ')));
     EXPECT_EQ(editor->text().size(), 80);
 
     // Longer text set some other way is refused before anything is sent.
     click(window->SpBtnPost);
     ASSERT_EQ(photos().state(), DataSet::State::Browse);
     click(window->SpBtnAppend);
-    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/02 12:00:00"));
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/02 12:00:00"));
     session->field("TITLE")->setAsString(QString(81, QChar(u'い')));
     prompter.answerOk();
     click(window->SpBtnPost);
@@ -212,7 +204,7 @@ TEST_F(DataEntryTest, TheCardsTextControlsTakeNoMoreThanTheirColumns)
         SCOPED_TRACE(column);
         const int size = session->field(column)->size();
         ASSERT_GT(size, 0);
-        typeInto(edit, QString(size + 5, QChar(u'x')));
+        retypeText(edit, QString(size + 5, QChar(u'x')));
         EXPECT_EQ(edit->text().size(), size);
         EXPECT_EQ(session->field(column)->asString().size(), size);
     }
@@ -224,12 +216,12 @@ TEST_F(DataEntryTest, ARefusalByTheServerKeepsTheNewRecordAndTheEarlierWork)
     CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
                                                      "NO_SECRET check (TITLE <> '秘密')"));
     // A change posted by moving on, not yet committed.
-    typeInto(window->DBEdit4, QStringLiteral("一の変更"));
+    retypeText(window->DBEdit4, QStringLiteral("一の変更"));
     clickNext();
 
     click(window->SpBtnAppend);
-    typeInto(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/08/01 09:00:00"));
-    typeInto(window->DBEdit4, QStringLiteral("秘密"));
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/08/01 09:00:00"));
+    retypeText(window->DBEdit4, QStringLiteral("秘密"));
     prompter.answerOk();
     click(window->SpBtnPost);
 
@@ -242,7 +234,7 @@ TEST_F(DataEntryTest, ARefusalByTheServerKeepsTheNewRecordAndTheEarlierWork)
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
     EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 8, 1), QTime(9, 0)));
 
-    typeInto(window->DBEdit4, QStringLiteral("公開"));
+    retypeText(window->DBEdit4, QStringLiteral("公開"));
     click(window->SpBtnPost);
     EXPECT_EQ(photos().state(), DataSet::State::Browse);
     EXPECT_EQ(stored("TITLE", currentId()).toString(), QStringLiteral("公開"));
@@ -253,7 +245,7 @@ TEST_F(DataEntryTest, ClosingWithAPostThatFailsKeepsTheWindowAndTheRecord)
 {
     CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
                                                      "NO_SECRET check (TITLE <> '秘密')"));
-    typeInto(window->DBEdit4, QStringLiteral("秘密"));
+    retypeText(window->DBEdit4, QStringLiteral("秘密"));
     prompter.answerOk();
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -262,7 +254,7 @@ TEST_F(DataEntryTest, ClosingWithAPostThatFailsKeepsTheWindowAndTheRecord)
     EXPECT_EQ(photos().state(), DataSet::State::Edit);
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
 
-    typeInto(window->DBEdit4, QStringLiteral("公開"));
+    retypeText(window->DBEdit4, QStringLiteral("公開"));
     EXPECT_TRUE(window->close());
     EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("公開"));
 }
@@ -308,7 +300,7 @@ TEST_F(DataEntryTest, ADeletedRecordLeavesTheListAndAPostedOneJoinsIt)
     session->field("SATUEIBI")->setAsDateTime(kDay3.addDays(1));
     QLineEdit* editor = openCell(2, QStringLiteral("TITLE"));
     ASSERT_NE(editor, nullptr);
-    type(editor, QStringLiteral("四"));
+    typeText(editor, QStringLiteral("四"));
     click(window->SpBtnPost);
     EXPECT_EQ(grid->recordCount(), 3);
     EXPECT_EQ(grid->cellText(2, title), QStringLiteral("四"));
@@ -348,7 +340,7 @@ TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
         for (int i = 0; i < row; ++i)
             clickNext();
         const int id = currentId();
-        typeInto(window->DBEdit4, QStringLiteral("私の題"));
+        retypeText(window->DBEdit4, QStringLiteral("私の題"));
         CatalogueRows::execute(catalogue,
                                QStringLiteral("update PHOTODIARY set TITLE = '他人の題', "
                                               "SATUEITI = '湖' where TOUROKUID = %1")
@@ -378,7 +370,7 @@ TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
 
 TEST_F(DataEntryTest, ARecordDeletedByAnotherUserCanOnlyBeCopiedOrDropped)
 {
-    typeInto(window->DBEdit4, QStringLiteral("私の題"));
+    retypeText(window->DBEdit4, QStringLiteral("私の題"));
     CatalogueRows::execute(catalogue,
                            QStringLiteral("delete from PHOTODIARY where TOUROKUID = %1").arg(r1));
     prompter.answerChoice(RecordCommands::conflictDiscard());
@@ -394,7 +386,7 @@ TEST_F(DataEntryTest, ARecordDeletedByAnotherUserCanOnlyBeCopiedOrDropped)
 
 TEST_F(DataEntryTest, ClosingTheConflictBoxKeepsTheTypedRecord)
 {
-    typeInto(window->DBEdit4, QStringLiteral("私の題"));
+    retypeText(window->DBEdit4, QStringLiteral("私の題"));
     CatalogueRows::execute(
         catalogue,
         QStringLiteral("update PHOTODIARY set TITLE = '他人の題' where TOUROKUID = %1").arg(r1));

@@ -73,6 +73,11 @@ TEST_F(MainWindowTest, CaptionCounterAndRegistrantFollowTheCurrentRecord)
     QTest::mouseClick(window.SpBtnAppend, Qt::LeftButton);
     QTest::mouseClick(window.SpBtnCancel, Qt::LeftButton);
     EXPECT_EQ(window.LabelRecNo->text(), QStringLiteral("21 / 21"));
+    // Our own delete takes the record out of the count at once.
+    prompter.answerYes();
+    QTest::mouseClick(window.SpBtnDelete, Qt::LeftButton);
+    EXPECT_TRUE(window.LabelRecNo->text().endsWith(QStringLiteral(" / 20")))
+        << window.LabelRecNo->text().toStdString();
     expectFinished();
 }
 
@@ -232,22 +237,16 @@ TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
     QFile file(dir.filePath(QStringLiteral("写真.JPG")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    auto typeInto = [](QLineEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        typeText(edit, text);
-    };
     prompter.answerOk();
     QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
     EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));
-    typeInto(window.cxDBHyperLinkEditDir, dir.path());
-    typeInto(window.DBEditFilename, QStringLiteral("写真.JPG"));
+    retypeText(window.cxDBHyperLinkEditDir, dir.path());
+    retypeText(window.DBEditFilename, QStringLiteral("写真.JPG"));
     QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(file.fileName()));
     EXPECT_EQ(session->photos().state(), DataSet::State::Edit); // nothing posted by it
-    typeInto(window.cxDBHyperLinkEditDir, QString());
+    retypeText(window.cxDBHyperLinkEditDir, QString());
     prompter.answerOk();
     QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
     EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));

@@ -70,13 +70,6 @@ protected:
                                        .arg(QLatin1String(extra), QString::fromUtf8(title)));
     }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        click(edit);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        typeText(edit, text);
-    }
     void select() { click(window->cxButtonSelectData); }
     // The titles in the list, top to bottom, and in the card moving through.
     QStringList listTitles()
@@ -109,7 +102,7 @@ protected:
 TEST_F(SelectionTest, APlaceShowsItsRecordsInTheListAndTheCardWithTheirCount)
 {
     click(window->cxCheckBoxSatueiti);
-    type(window->EditSatueiti, QStringLiteral("湖"));
+    retypeText(window->EditSatueiti, QStringLiteral("湖"));
     select();
     const QStringList expected{QStringLiteral("冬の湖"), QStringLiteral("朝")};
     EXPECT_EQ(listTitles(), expected);
@@ -142,14 +135,14 @@ TEST_F(SelectionTest, AToDateAloneReachesMidnightAfterItWhateverTheLocale)
         QLocale::setDefault(locale);
         if (!window->cxCheckBoxSatueibi->isChecked())
             click(window->cxCheckBoxSatueibi);
-        type(window->cxDateEditSatueibiTo->lineEdit(), QStringLiteral("2024/12/05"));
+        retypeText(window->cxDateEditSatueibiTo->lineEdit(), QStringLiteral("2024/12/05"));
         select();
         EXPECT_EQ(listTitles(), (QStringList{QStringLiteral("夜"), QStringLiteral("春の桜"),
                                              QStringLiteral("冬の湖"), QStringLiteral("朝")}));
         EXPECT_EQ(countLabel(), QStringLiteral("件数：4"));
     }
-    type(window->cxDateEditSatueibiFrom->lineEdit(), QStringLiteral("2024/12/01"));
-    type(window->cxDateEditSatueibiTo->lineEdit(), QString());
+    retypeText(window->cxDateEditSatueibiFrom->lineEdit(), QStringLiteral("2024/12/01"));
+    retypeText(window->cxDateEditSatueibiTo->lineEdit(), QString());
     select();
     EXPECT_EQ(countLabel(), QStringLiteral("件数：4"));
 }
@@ -157,13 +150,13 @@ TEST_F(SelectionTest, AToDateAloneReachesMidnightAfterItWhateverTheLocale)
 TEST_F(SelectionTest, QuotesAndPercentSignsAreTheUsersText)
 {
     click(window->cxCheckBoxSatueiti);
-    type(window->EditSatueiti, QStringLiteral("O'Hare"));
+    retypeText(window->EditSatueiti, QStringLiteral("O'Hare"));
     select();
     EXPECT_EQ(listTitles(), QStringList{QStringLiteral("春の桜")});
 
     click(window->cxCheckBoxSatueiti);
     click(window->cxCheckBoxTitle);
-    type(window->EditTitle, QStringLiteral("0%晴"));
+    retypeText(window->EditTitle, QStringLiteral("0%晴"));
     select();
     EXPECT_EQ(listTitles(), QStringList{QStringLiteral("100%晴れ")});
 }

@@ -10,13 +10,20 @@
 
 namespace {
 
-TEST(RemoteCatalogue, AttachesWithTheRightPasswordAndIsRefusedWithAWrongOne)
+// A new catalogue on the private server; its connection string.
+QString newCatalogue(const TestServer& server)
 {
-    const TestServer server = TestServer::get();
     const QString path = server.root + QStringLiteral("/data/") +
                          QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
     const QString name = server.connectionString(path);
     CatalogueCreator::create({name, QStringLiteral("SYSDBA"), server.sysdbaPassword});
+    return name;
+}
+
+TEST(RemoteCatalogue, AttachesWithTheRightPasswordAndIsRefusedWithAWrongOne)
+{
+    const TestServer server = TestServer::get();
+    const QString name = newCatalogue(server);
 
     struct Case
     {
@@ -54,10 +61,7 @@ TEST(RemoteCatalogue, AttachesWithTheRightPasswordAndIsRefusedWithAWrongOne)
 TEST(RemoteCatalogue, ADroppedAttachmentClosesQuietlyAndOpensAgain)
 {
     const TestServer server = TestServer::get();
-    const QString path = server.root + QStringLiteral("/data/") +
-                         QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
-    const QString name = server.connectionString(path);
-    CatalogueCreator::create({name, QStringLiteral("SYSDBA"), server.sysdbaPassword});
+    const QString name = newCatalogue(server);
     const QStringList params{QStringLiteral("lc_ctype=UNICODE_FSS"),
                              QStringLiteral("user_name=SYSDBA"),
                              QStringLiteral("password=") + server.sysdbaPassword};

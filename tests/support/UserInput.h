@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -19,4 +20,14 @@ inline void typeText(QWidget* widget, const QString& text)
         commit.setCommitString(QString(c));
         QCoreApplication::sendEvent(widget, &commit);
     }
+}
+
+// Replaces a line edit's text as a user does: a click into it, Ctrl+A,
+// Delete, then the new text typed.
+inline void retypeText(QLineEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
 }
