@@ -5,8 +5,9 @@
 #include <QString>
 
 // Text conversions of the Exif component. Strings are written as UTF-8; bytes read from a
-// file are taken as UTF-8 when they are valid UTF-8, else as Shift_JIS (CP932) when they
-// decode cleanly, else as Latin-1. ISO-2022-JP goes through iconv.
+// file are taken as UTF-8 when they are UTF-8 (a last character cut short is left out), else
+// as Shift_JIS (CP932) when they decode cleanly, else as Latin-1. ISO-2022-JP is read and
+// written in its Windows variant, through CP932 (iconv).
 namespace ExifTextCodec {
 
 QString Decode(QByteArrayView Bytes);

@@ -40,10 +40,16 @@ void TEntryItem::Assign(const TEntryItem& Source)
     FTag = Source.FTag;
 }
 
+// ASCII keeps every stored byte (a second string after a zero, padding) and ends in a zero.
+bool TEntryItem::AsciiNeedsTerminator() const
+{
+    return FValues.isEmpty() || FValues.back() != '\0';
+}
+
 quint32 TEntryItem::CurrentCount() const
 {
     if (FFormat == Ascii)
-        return FDataCount > 0 ? quint32(GetStringBytes().size() + 1) : 0;
+        return FDataCount > 0 ? quint32(FValues.size() + (AsciiNeedsTerminator() ? 1 : 0)) : 0;
     if (FFormat == Undefined)
         return FStream ? quint32(FStream->Size()) : 0;
     return quint32(FDataCount);
@@ -247,7 +253,7 @@ void TEntryItem::ReadData(ExifStream& Stream, qint64 ByteCount, quint16 Order)
     DecodeValues(raw.data(), FExifDataCount, Order);
 }
 
-void TEntryItem::LoadFromStream(ExifStream& Stream, quint16 Order, qint64 CardinalPoint,
+bool TEntryItem::LoadFromStream(ExifStream& Stream, quint16 Order, qint64 CardinalPoint,
                                 qint64* Budget)
 {
     uchar record[12];
@@ -258,23 +264,26 @@ void TEntryItem::LoadFromStream(ExifStream& Stream, quint16 Order, qint64 Cardin
     FExifDataCount = DecodeULong(record + 4, Order);
     FOffset = 0;
     if (!IsKnown(FFormat))
-        return; // no value; the stream is already right after the record
+        return true; // no value; the stream is already right after the record
     const qint64 n = qint64(FormatSize(FFormat)) * FExifDataCount;
     if (n <= 4) {
         MemoryStream inRecord(QByteArray::fromRawData(reinterpret_cast<char*>(record + 8), 4));
         ReadData(inRecord, n, Order);
-        return;
+        return true;
     }
     FOffset = DecodeULong(record + 8, Order);
     const qint64 start = CardinalPoint + FOffset;
-    if (n > Stream.Size() - start || (Budget && n > *Budget))
-        throw EStreamReadError("Stream read error: the value lies outside the data");
+    if (n > Stream.Size() - start)
+        return false;
+    if (Budget && n > *Budget)
+        throw EStreamReadError("Stream read error: the values exceed the data");
     if (Budget)
         *Budget -= n;
     const qint64 recordEnd = Stream.Position();
     Stream.Seek(start);
     ReadData(Stream, n, Order);
     Stream.Seek(recordEnd);
+    return true;
 }
 
 void TEntryItem::WriteEntry(ExifStream& Stream, quint16 Order) const
@@ -303,10 +312,11 @@ qint64 TEntryItem::WriteData(ExifStream& Stream, quint16 Order) const
     if (FFormat == Ascii) {
         if (FDataCount == 0)
             return 0;
-        const QByteArrayView bytes = GetStringBytes();
-        Stream.Write(bytes.data(), bytes.size());
+        Stream.Write(FValues.data(), FValues.size());
+        if (!AsciiNeedsTerminator())
+            return FValues.size();
         Stream.Write("", 1);
-        return bytes.size() + 1;
+        return FValues.size() + 1;
     }
     if (!IsKnown(FFormat))
         return 0;

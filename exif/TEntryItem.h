@@ -67,13 +67,16 @@ public:
 
     // Reads one 12-byte record and its values. CardinalPoint is the TIFF header's offset;
     // Budget (may be null) is decremented by the out-of-record bytes and must not go below 0.
-    // Raises EStreamReadError when the record or a value is not inside the stream.
-    void LoadFromStream(ExifStream& Stream, quint16 Order, qint64 CardinalPoint,
+    // False, with the stream right after the record, when the value lies outside the
+    // stream; raises EStreamReadError when the record itself is not inside the stream or
+    // the values of the directory exceed the budget.
+    bool LoadFromStream(ExifStream& Stream, quint16 Order, qint64 CardinalPoint,
                         qint64* Budget = nullptr);
     void WriteEntry(ExifStream& Stream, quint16 Order) const;
     qint64 WriteData(ExifStream& Stream, quint16 Order) const;
 
 private:
+    bool AsciiNeedsTerminator() const;
     quint32 CurrentCount() const;
     void DecodeValues(const uchar* Bytes, quint32 Count, quint16 Order);
     void ReadData(ExifStream& Stream, qint64 ByteCount, quint16 Order);

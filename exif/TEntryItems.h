@@ -42,11 +42,14 @@ public:
 
     void SetStringTag(quint16 ATag, TExifIFD AIFD, const QString& Value);
     // Lays out and writes the directories eiTIFF, eiExif, eiGPS, eiInteroperability with
-    // their data at the stream's position, fixing the pointer tags. With LinkNext, IFD0's
-    // next offset points right after everything written.
-    void WriteIFDs(ExifStream& Stream, bool LinkNext);
+    // their data at the stream's position, fixing the pointer tags, and leaves the stream
+    // after everything written. With LinkNext, IFD0's next offset points there. With
+    // KeepMakerNoteOffset, a maker note read from a file stays at its offset when it can.
+    void WriteIFDs(ExifStream& Stream, bool LinkNext, bool KeepMakerNoteOffset = true);
 
 private:
+    void PreparePointers();
+
     TExifInfo* FOwner = nullptr;
     qint64 FCardinalPoint = 0;
     std::vector<TEntryItem> FItems;

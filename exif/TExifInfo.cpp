@@ -47,3 +47,10 @@ void TExifInfo::DoError(int ErrCode) const
     if (allowError)
         throw EExifError(ErrorText(ErrCode));
 }
+
+void TExifInfo::DoWarning(int ErrCode) const
+{
+    bool allowError = false;
+    if (FOnError)
+        FOnError(const_cast<TExifInfo*>(this), ErrCode, allowError);
+}

@@ -38,7 +38,8 @@ public:
     bool IsExif(const QString& FileName) const;
     bool IsExif(ExifStream& Stream) const;
     void ReadExifData(ExifStream& Stream);
-    // Offset of the FF byte of the first APP1 marker from the stream's position on, or -1.
+    // Offset of the FF byte of the first APP1 marker whose data starts with "Exif\0\0",
+    // from the stream's position on, or -1.
     qint64 FindApp1Position(ExifStream& Stream) const;
     bool TagExists(quint16 ATag, TExifIFD AIFD) const
     {
@@ -253,10 +254,13 @@ public:
 protected:
     virtual void DoUpdate();
     virtual void DoError(int ErrCode) const;
+    // A fault the read goes on after (an entry left out): the error hook is told with
+    // AllowError false, and nothing is raised whatever the hook sets.
+    virtual void DoWarning(int ErrCode) const;
 
 private:
     // reading
-    void ReadJpegSize(ExifStream& Stream);
+    bool ReadJpegSize(ExifStream& Stream);
     void SkipExifHeader(ExifStream& Stream) const;
     quint32 ReadTiffHeader(ExifStream& Stream);
     quint32 ReadIFD(ExifStream& Stream, TEntryItems& List, TExifIFD Kind);
@@ -289,6 +293,8 @@ private:
     void SetCheckedString(TEntryItems& List, quint16 Tag, const QString& Value);
     void SetDateText(TEntryItems& List, quint16 Tag, TExifIFD Kind, const QString& Value);
     MemoryStream& UndefinedStream(quint16 Tag);
+    QByteArray BuildApp1Data(const QByteArray& Thumbnail, bool IncludeThumbnail,
+                             bool KeepMakerNoteOffset);
 
     qint64 FApp1Position = -1;
     quint16 FByteOrder = 0;

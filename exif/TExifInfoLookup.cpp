@@ -51,7 +51,7 @@ const TExifRational& TExifInfo::RationalTag(const TEntryItems& List, quint16 Tag
     const TEntryItem* item = DataTag(List, Tag, Kind, true);
     if (item && (item->Format() == Rational || item->Format() == SRational) &&
         item->DataCount() > 0)
-        FRationalValue.SetFromData(item->GetData(0).data());
+        FRationalValue.SetFromData(item->GetData(0).data(), item->Format() == SRational);
     else
         FRationalValue.SetValue(0, 0);
     return FRationalValue;
@@ -63,7 +63,7 @@ const TExifRational& TExifInfo::DefaultRationalTag(const TEntryItems& List, quin
     const TEntryItem* item = List.Find(Tag, eiTIFF);
     if (item && (item->Format() == Rational || item->Format() == SRational) &&
         item->DataCount() > 0)
-        FRationalValue.SetFromData(item->GetData(0).data());
+        FRationalValue.SetFromData(item->GetData(0).data(), item->Format() == SRational);
     else
         FRationalValue.SetValue(72, 1);
     return FRationalValue;
@@ -117,7 +117,7 @@ const TExifRational& TExifInfo::GpsCoordinate(quint16 Tag, int Index) const
         return FRationalValue;
     }
     if ((item->Format() == Rational || item->Format() == SRational) && Index < item->DataCount())
-        FRationalValue.SetFromData(item->GetData(Index).data());
+        FRationalValue.SetFromData(item->GetData(Index).data(), item->Format() == SRational);
     else
         FRationalValue.SetValue(0, 0);
     return FRationalValue;

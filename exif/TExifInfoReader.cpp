@@ -6,6 +6,7 @@
 #include "exif/FileStream.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 using ExifByteOrder::Motorola;
 
@@ -37,27 +38,46 @@ private:
 } // namespace
 
 // Walks the markers up to the first start-of-frame and takes its height and width.
-// A JPEG without one raises the stream's read error at its end.
-void TExifInfo::ReadJpegSize(ExifStream& Stream)
+// False when the walk fails: the data ends before a start-of-frame marker, or a segment
+// length below 2 would step backwards. A stream that does not start with SOI is no error.
+bool TExifInfo::ReadJpegSize(ExifStream& Stream)
 {
     FJpegHeight = 0;
     FJpegWidth = 0;
     PositionKeeper keep(Stream);
-    if (ExifByteOrder::ReadUShort(Stream, Motorola) != 0xFFD8)
-        return;
-    for (;;) {
-        const quint16 marker = ExifByteOrder::ReadUShort(Stream, Motorola);
-        const quint16 length = ExifByteOrder::ReadUShort(Stream, Motorola);
-        if (!IsStartOfFrame(marker)) {
-            // A length below 2 steps back, but each round still advances by at least 2.
-            Stream.Skip(qint64(length) - 2);
-            continue;
+    try {
+        if (ExifByteOrder::ReadUShort(Stream, Motorola) != 0xFFD8)
+            return true;
+        for (;;) {
+            const quint16 marker = ExifByteOrder::ReadUShort(Stream, Motorola);
+            const quint16 length = ExifByteOrder::ReadUShort(Stream, Motorola);
+            if (length < 2)
+                return false;
+            if (!IsStartOfFrame(marker)) {
+                Stream.Skip(qint64(length) - 2);
+                continue;
+            }
+            Stream.Skip(1);
+            const int height = ExifByteOrder::ReadUShort(Stream, Motorola);
+            FJpegWidth = ExifByteOrder::ReadUShort(Stream, Motorola);
+            FJpegHeight = height;
+            return true;
         }
-        Stream.Skip(1);
-        FJpegHeight = ExifByteOrder::ReadUShort(Stream, Motorola);
-        FJpegWidth = ExifByteOrder::ReadUShort(Stream, Motorola);
-        return;
+    } catch (const EStreamReadError&) {
+        FJpegWidth = 0;
+        return false;
     }
+}
+
+// At the two bytes after an FF E1 marker: true when the segment's data starts with
+// "Exif" and two zero bytes. The stream's position is kept.
+static bool HoldsExifHeader(ExifStream& Stream)
+{
+    PositionKeeper keep(Stream);
+    char header[8];
+    if (Stream.Read(header, 8) != 8)
+        return false;
+    return std::memcmp(header + 2, "Exif\0\0", 6) == 0;
 }
 
 qint64 TExifInfo::FindApp1Position(ExifStream& Stream) const
@@ -67,28 +87,30 @@ qint64 TExifInfo::FindApp1Position(ExifStream& Stream) const
         if (ExifByteOrder::ReadUShort(Stream, Motorola) != 0xFFD8)
             return -1;
         quint16 marker = ExifByteOrder::ReadUShort(Stream, Motorola);
-        bool found = false;
         if ((marker & 0xFFF0) == 0xFFE0) {
-            while (marker != 0xFFE1 && (marker >> 8) == 0xFF) {
+            // The segment walk: the first APP1 that holds Exif data; others are skipped.
+            while ((marker >> 8) == 0xFF) {
+                if (marker == 0xFFE1 && HoldsExifHeader(Stream))
+                    return Stream.Position() - 2;
                 const quint16 length = ExifByteOrder::ReadUShort(Stream, Motorola);
+                if (length < 2)
+                    return -1;
                 Stream.Skip(qint64(length) - 2);
                 marker = ExifByteOrder::ReadUShort(Stream, Motorola);
             }
-            found = marker == 0xFFE1;
-        } else {
-            // Not a segment: look for FF E1 among the next SearchBytes + 1 bytes.
-            for (qint64 count = 0; !found && count <= FSearchBytes;) {
-                const quint8 b = Stream.ReadByte();
-                ++count;
-                if (b != 0xFF)
-                    continue;
-                if (Stream.ReadByte() == 0xE1)
-                    found = true;
-                else
-                    Stream.Skip(-1);
-            }
+            return -1;
         }
-        return found ? Stream.Position() - 2 : -1;
+        // Not a segment: look for an Exif FF E1 among the next SearchBytes + 1 bytes.
+        for (qint64 count = 0; count <= FSearchBytes;) {
+            const quint8 b = Stream.ReadByte();
+            ++count;
+            if (b != 0xFF)
+                continue;
+            if (Stream.ReadByte() == 0xE1 && HoldsExifHeader(Stream))
+                return Stream.Position() - 2;
+            Stream.Skip(-1);
+        }
+        return -1;
     } catch (const EStreamReadError&) {
         return -1;
     }
@@ -130,8 +152,10 @@ quint32 TExifInfo::ReadTiffHeader(ExifStream& Stream)
     return ExifByteOrder::ReadULong(Stream, FByteOrder);
 }
 
-// Reads one directory into List. An entry that cannot be read completely is not kept.
-// The values of one directory may not add up to more than the bytes behind the header.
+// Reads one directory into List. An entry whose value lies outside the data is left out
+// with a warning and the others are read; a record that is not inside the data ends the
+// directory with the stream's read error. The values of one directory may not add up to
+// more than the bytes behind the header.
 quint32 TExifInfo::ReadIFD(ExifStream& Stream, TEntryItems& List, TExifIFD Kind)
 {
     const quint16 count = ExifByteOrder::ReadUShort(Stream, FByteOrder);
@@ -141,11 +165,16 @@ quint32 TExifInfo::ReadIFD(ExifStream& Stream, TEntryItems& List, TExifIFD Kind)
     for (int i = 0; i < count; ++i) {
         TEntryItem& item = List.Add();
         item.SetIFDNumber(Kind);
+        bool loaded = false;
         try {
-            item.LoadFromStream(Stream, FByteOrder, List.CardinalPoint(), &budget);
-        } catch (...) {
+            loaded = item.LoadFromStream(Stream, FByteOrder, List.CardinalPoint(), &budget);
+        } catch (const EStreamReadError&) {
             List.Delete(List.Count() - 1);
             throw;
+        }
+        if (!loaded) {
+            List.Delete(List.Count() - 1);
+            DoWarning(ExifErrorCode::InvalidStream);
         }
     }
     return ExifByteOrder::ReadULong(Stream, FByteOrder);
@@ -194,13 +223,17 @@ bool TExifInfo::ReadExifStructure(ExifStream& Stream)
     return true;
 }
 
+// The frame size is looked for first, but a failed walk is reported only after the Exif
+// data has been read, so that the data stays available.
 void TExifInfo::ReadContainer(ExifStream& Stream)
 {
-    ReadJpegSize(Stream);
+    const bool sized = ReadJpegSize(Stream);
     FApp1Position = FindApp1Position(Stream);
     if (FApp1Position == -1)
         DoError(ExifErrorCode::NotExif);
     else if (!ReadExifStructure(Stream))
+        DoError(ExifErrorCode::InvalidStream);
+    if (!sized)
         DoError(ExifErrorCode::InvalidStream);
 }
 

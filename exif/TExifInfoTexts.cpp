@@ -3,6 +3,7 @@
 
 #include "exif/EExifError.h"
 #include "exif/EStreamReadError.h"
+#include "exif/ExifByteOrder.h"
 #include "exif/ExifTextCodec.h"
 
 #include <stdexcept>
@@ -101,13 +102,15 @@ TExifUserCommentStyle TExifInfo::UserCommentStyle() const
     return ucUnknown;
 }
 
+// The text after the 8-byte code; zero padding at its end is not text. A UNICODE comment
+// without a byte-order mark is in the file's byte order.
 QString TExifInfo::UserComment() const
 {
     const TEntryItem* item = FEntrys.Find(0x9286, eiExif);
     if (!item || !item->DataStream())
         return {};
     const QByteArray& bytes = item->DataStream()->Bytes();
-    const QByteArrayView text = QByteArrayView(bytes).sliced(qMin<qsizetype>(8, bytes.size()));
+    QByteArrayView text = QByteArrayView(bytes).sliced(qMin<qsizetype>(8, bytes.size()));
     switch (UserCommentStyle()) {
     case ucJIS: {
         const qsizetype zero = text.indexOf('\0');
@@ -116,8 +119,10 @@ QString TExifInfo::UserComment() const
     case ucUnicode: {
         if (text.size() % 2 != 0)
             throw EStreamReadError("Stream read error");
+        while (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0)
+            text.chop(2);
         qsizetype start = 0;
-        bool bigEndian = true;
+        bool bigEndian = FByteOrder != ExifByteOrder::Intel;
         if (text.size() >= 2) {
             const quint16 first = quint16((uchar(text[0]) << 8) | uchar(text[1]));
             if (first == 0xFFFE || first == 0xFEFF) {
@@ -134,6 +139,8 @@ QString TExifInfo::UserComment() const
         return out;
     }
     default:
+        while (!text.isEmpty() && text.back() == 0)
+            text.chop(1);
         return ExifTextCodec::Decode(text);
     }
 }

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 using namespace ExifByteOrder;
 
@@ -37,8 +38,29 @@ void CopyRange(ExifStream& From, qint64 Start, qint64 End, ExifStream& To)
 
 } // namespace
 
-// The new file: SOI | segments before the old APP1 | APP1 | everything after the old APP1.
-// APP1 = FF E1 | length | "Exif\0\0" | TIFF header | main directories | [IFD1 ... | JPEG]
+// The segment data of the new APP1: "Exif\0\0" | TIFF header | main directories
+// | [IFD1 ... | JPEG thumbnail]. The length word is measured on these bytes afterwards.
+QByteArray TExifInfo::BuildApp1Data(const QByteArray& Thumbnail, bool IncludeThumbnail,
+                                    bool KeepMakerNoteOffset)
+{
+    MemoryStream data;
+    data.Write("Exif\0\0", 6);
+    FEntrys.SetCardinalPoint(data.Position());
+    FThmEntrys.SetCardinalPoint(data.Position());
+    data.Write(FByteOrder == Intel ? "II" : "MM", 2);
+    WriteUShort(data, 42, FByteOrder);
+    WriteULong(data, 8, FByteOrder);
+    FEntrys.WriteIFDs(data, IncludeThumbnail, KeepMakerNoteOffset);
+    if (IncludeThumbnail) {
+        FThmEntrys.WriteIFDs(data, false, KeepMakerNoteOffset);
+        data.Write(Thumbnail.constData(), Thumbnail.size());
+    }
+    return data.Bytes();
+}
+
+// The new file: SOI | the segments before the old Exif APP1 | the new APP1 | everything
+// after the old Exif APP1. Without an Exif APP1, the new one follows SOI and a first APP0.
+// Every other segment (XMP, ICC profiles, the picture) is kept byte for byte.
 bool TExifInfo::WriteExif(const QString& DestFileName, bool IncludeThumbnail)
 {
     if (!QFileInfo(DestFileName).isFile())
@@ -46,9 +68,10 @@ bool TExifInfo::WriteExif(const QString& DestFileName, bool IncludeThumbnail)
     MemoryStream output;
     {
         FileStream dest(DestFileName);
-        const qint64 a = FindApp1Position(dest);
-        if (a < 2 && (dest.Size() < 2 || ReadUShort(dest, Motorola) != 0xFFD8))
+        if (dest.Size() < 2 || ReadUShort(dest, Motorola) != 0xFFD8)
             throw EExifError(QStringLiteral("有効な画像ファイルではありません"));
+        dest.Seek(0);
+        const qint64 a = FindApp1Position(dest);
 
         QByteArray thumbnail;
         if (IncludeThumbnail) {
@@ -67,34 +90,30 @@ bool TExifInfo::WriteExif(const QString& DestFileName, bool IncludeThumbnail)
         // The writer needs a real byte order; without a file read it writes "II".
         if (FByteOrder != Intel && FByteOrder != Motorola)
             FByteOrder = Intel;
-        qint64 length = 16 + FEntrys.ByteSize();
-        if (IncludeThumbnail)
-            length += FThmEntrys.ByteSize() + thumbnail.size();
+        QByteArray app1 = BuildApp1Data(thumbnail, IncludeThumbnail, true);
+        if (app1.size() + 2 > 0xFFFF) // a kept maker-note offset may cost the room
+            app1 = BuildApp1Data(thumbnail, IncludeThumbnail, false);
+        const qint64 length = app1.size() + 2;
         if (length > 0xFFFF)
             throw EExifError(QStringLiteral("Exifデータが大きすぎます (%1 バイト)").arg(length));
 
+        qint64 before = a, after = a;
+        if (a >= 2) {
+            dest.Seek(a + 2);
+            after = a + 2 + ReadUShort(dest, Motorola);
+        } else {
+            dest.Seek(2);
+            before = after = 2;
+            if (dest.Size() >= 4 && ReadUShort(dest, Motorola) == 0xFFE0)
+                before = after = 4 + qint64(ReadUShort(dest, Motorola));
+            before = after = std::min(before, dest.Size());
+        }
         WriteUShort(output, 0xFFD8, Motorola);
-        CopyRange(dest, 2, a, output);
+        CopyRange(dest, 2, before, output);
         WriteUShort(output, 0xFFE1, Motorola);
         WriteUShort(output, quint16(length), Motorola);
-        output.Write("Exif\0\0", 6);
-        FEntrys.SetCardinalPoint(output.Position());
-        FThmEntrys.SetCardinalPoint(output.Position());
-        output.Write(FByteOrder == Intel ? "II" : "MM", 2);
-        WriteUShort(output, 42, FByteOrder);
-        WriteULong(output, 8, FByteOrder);
-        FEntrys.WriteIFDs(output, IncludeThumbnail);
-        if (IncludeThumbnail) {
-            FThmEntrys.WriteIFDs(output, false);
-            output.Write(thumbnail.constData(), thumbnail.size());
-        }
-        if (a < 2) {
-            CopyRange(dest, 2, dest.Size(), output);
-        } else {
-            dest.Seek(a + 2);
-            const qint64 after = a + 2 + ReadUShort(dest, Motorola);
-            CopyRange(dest, after, dest.Size(), output);
-        }
+        output.Write(app1.constData(), app1.size());
+        CopyRange(dest, after, dest.Size(), output);
     }
     QSaveFile file(DestFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(output.Bytes()) != output.Size() ||

@@ -4,16 +4,19 @@
 #include <cstring>
 #include <stdexcept>
 
-void TExifRational::SetValue(qint32 ANamerator, qint32 ADenominator)
+void TExifRational::SetValue(qint64 ANamerator, qint64 ADenominator)
 {
     FNamerator = ANamerator;
     FDenominator = ADenominator;
 }
 
-void TExifRational::SetFromData(const char* Data)
+void TExifRational::SetFromData(const char* Data, bool Signed)
 {
-    std::memcpy(&FNamerator, Data, 4);
-    std::memcpy(&FDenominator, Data + 4, 4);
+    quint32 n, d;
+    std::memcpy(&n, Data, 4);
+    std::memcpy(&d, Data + 4, 4);
+    FNamerator = Signed ? qint64(qint32(n)) : qint64(n);
+    FDenominator = Signed ? qint64(qint32(d)) : qint64(d);
 }
 
 QString TExifRational::Text() const
@@ -21,8 +24,8 @@ QString TExifRational::Text() const
     const bool negative = (FNamerator < 0) != (FDenominator < 0);
     return QStringLiteral("%1%2/%3")
         .arg(negative ? QStringLiteral("-") : QString())
-        .arg(std::llabs(qint64(FNamerator)))
-        .arg(std::llabs(qint64(FDenominator)));
+        .arg(std::llabs(FNamerator))
+        .arg(std::llabs(FDenominator));
 }
 
 double TExifRational::Value() const

@@ -5,21 +5,24 @@
 
 // A rational value of an Exif entry. TExifInfo keeps one and hands it out by reference from
 // every rational getter, so reading a second rational property changes what the first returned.
+// The two numbers are held in 64 bits, so that an unsigned RATIONAL (0 to 4294967295) and a
+// signed SRATIONAL keep their values.
 class TExifRational
 {
 public:
     TExifRational() = default;
-    TExifRational(qint32 ANamerator, qint32 ADenominator)
+    TExifRational(qint64 ANamerator, qint64 ADenominator)
         : FDenominator(ADenominator), FNamerator(ANamerator)
     {
     }
 
-    qint32 Namerator() const { return FNamerator; }
-    qint32 Denominator() const { return FDenominator; }
-    void SetValue(qint32 ANamerator, qint32 ADenominator);
+    qint64 Namerator() const { return FNamerator; }
+    qint64 Denominator() const { return FDenominator; }
+    void SetValue(qint64 ANamerator, qint64 ADenominator);
     // Loads the numerator and the denominator from an 8-byte data item (two 32-bit values
-    // in host order, as TEntryItem keeps them).
-    void SetFromData(const char* Data);
+    // in host order, as TEntryItem keeps them), read as signed (SRATIONAL) or unsigned
+    // (RATIONAL) numbers.
+    void SetFromData(const char* Data, bool Signed = true);
     void Assign(const TExifRational& Source) { SetValue(Source.FNamerator, Source.FDenominator); }
 
     // "n/d" of the absolute values, with "-" in front when exactly one of them is negative.
@@ -28,6 +31,6 @@ public:
     double Value() const;
 
 private:
-    qint32 FDenominator = 0;
-    qint32 FNamerator = 0;
+    qint64 FDenominator = 0;
+    qint64 FNamerator = 0;
 };

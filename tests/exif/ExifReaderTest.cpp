@@ -54,7 +54,9 @@ TEST_P(ByteSearch, FindsApp1WithinBudget)
 {
     const SearchCase c = GetParam();
     QByteArray jpeg("\xFF\xD8\xFF\xDB", 4);
-    jpeg += QByteArray(c.Junk, '\x00') + QByteArray("\xFF\xE1\x00\x08", 4);
+    jpeg += QByteArray(c.Junk, '\x00') + QByteArray("\xFF\xE1\x00\x08"
+                                                    "Exif\0\0",
+                                                    10);
     TExifInfo info;
     info.SetSearchBytes(c.SearchBytes);
     MemoryStream s(jpeg);
@@ -73,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteSearch,
 TEST(ExifReader, SearchStepsBackAfterFfNotE1)
 {
     TExifInfo info;
-    MemoryStream s(QByteArray("\xFF\xD8\xFF\xDB\xFF\xFF\xE1", 7));
+    MemoryStream s(QByteArray("\xFF\xD8\xFF\xDB\xFF\xFF\xE1\x00\x08"
+                              "Exif\0\0",
+                              15));
     EXPECT_EQ(info.FindApp1Position(s), 5);
     EXPECT_EQ(s.Position(), 0);
 }

@@ -23,3 +23,19 @@ inline void Load(TExifInfo& Info, const QByteArray& Jpeg)
     MemoryStream stream(Jpeg);
     Info.ReadExifData(stream);
 }
+
+#include <QFile>
+
+inline QString SaveFile(const QString& Path, const QByteArray& Bytes)
+{
+    QFile f(Path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(Bytes);
+    return Path;
+}
+
+inline QByteArray FileBytes(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

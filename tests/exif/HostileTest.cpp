@@ -109,6 +109,7 @@ struct PatchCase
     const char* Name;
     std::function<void(const TiffBuilder&, QByteArray&)> Patch;
     bool KeepsMake; // IFD0 was read before the failure
+    bool Skipped;   // only the entry was lost: a warning, and the read went on
 };
 
 class OutsideOffsets : public testing::TestWithParam<PatchCase>
@@ -125,37 +126,51 @@ TEST_P(OutsideOffsets, ReportInvalidStream)
         ErrorLog log;
         log.Attach(info);
         Load(info, TestJpeg::Wrap(tiff));
-        EXPECT_EQ(log.Codes, QList<int>{-5});
+        // Records read past the count may be warned about before the read ends.
+        EXPECT_FALSE(log.Codes.isEmpty());
+        EXPECT_EQ(log.Codes.count(-5), log.Codes.size());
+        if (GetParam().Skipped) {
+            EXPECT_EQ(log.Codes, QList<int>{-5});
+        }
         EXPECT_EQ(info.Make(), GetParam().KeepsMake ? "Canon" : "");
+        if (GetParam().Skipped) {
+            EXPECT_TRUE(info.TagExists(0x2, eiGPS)) << "the read went on after the entry";
+        }
         TouchAll(info);
         info.SetOnError(nullptr);
-        EXPECT_THROW(Load(info, TestJpeg::Wrap(tiff)), EExifError);
+        if (GetParam().Skipped) {
+            EXPECT_NO_THROW(Load(info, TestJpeg::Wrap(tiff)));
+        } else {
+            EXPECT_THROW(Load(info, TestJpeg::Wrap(tiff)), EExifError);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutsideOffsets,
     testing::Values(
-        PatchCase{"Ifd0Offset", [](auto& b, auto& t) { b.Patch32(t, 4, 0xFFFFFFF0); }, false},
+        PatchCase{"Ifd0Offset", [](auto& b, auto& t) { b.Patch32(t, 4, 0xFFFFFFF0); }, false,
+                  false},
         PatchCase{
             "ExifPointer",
             [](auto& b, auto& t) { b.Patch32(t, b.RecordOffset(D::Ifd0, 0x8769) + 8, 0x7FFFFFFF); },
-            true},
+            true, false},
         PatchCase{"ValueOffsetPastEnd",
                   [](auto& b, auto& t) {
                       b.Patch32(t, b.RecordOffset(D::Exif, 0x927C) + 8, quint32(t.size() + 100));
                   },
-                  true},
+                  true, true},
         PatchCase{"ValueEndsPastEnd",
                   [](auto& b, auto& t) {
                       b.Patch32(t, b.RecordOffset(D::Exif, 0x927C) + 8, quint32(t.size() - 10));
                   },
-                  true},
+                  true, true},
         PatchCase{"NextOffset",
-                  [](auto& b, auto& t) { b.Patch32(t, b.NextOffsetAt(D::Ifd0), 0xFFFFFFFF); },
-                  true},
+                  [](auto& b, auto& t) { b.Patch32(t, b.NextOffsetAt(D::Ifd0), 0xFFFFFFFF); }, true,
+                  false},
         PatchCase{"EntryCountBeyondData",
-                  [](auto& b, auto& t) { b.Patch16(t, b.DirOffset(D::Gps), 0xFFFF); }, true}),
+                  [](auto& b, auto& t) { b.Patch16(t, b.DirOffset(D::Gps), 0xFFFF); }, true,
+                  false}),
     [](const auto& i) { return std::string(i.param.Name); });
 
 // A count whose byte size cannot be in the file fails at once, for every type.
@@ -238,7 +253,8 @@ TEST(Hostile, NextOffsetIntoIfd0)
     EXPECT_EQ(info.ThmMake(), "Canon");
 }
 
-// Segment lengths below 2 and marker words without FF: the walks end at the stream's end.
+// Segment lengths below 2, marker words without FF and cuts before the frame header: the
+// walks end, and the frame-size error goes through the error hook after the Exif outcome.
 TEST(Hostile, ShortSegmentLengths)
 {
     for (const QByteArray& bytes :
@@ -248,7 +264,10 @@ TEST(Hostile, ShortSegmentLengths)
         TExifInfo info;
         ErrorLog log;
         log.Attach(info);
-        EXPECT_THROW(Load(info, bytes), EStreamReadError);
+        EXPECT_NO_THROW(Load(info, bytes));
+        EXPECT_EQ(log.Codes, (QList<int>{-2, -5}));
+        info.SetOnError(nullptr);
+        EXPECT_THROW(Load(info, bytes), EExifError);
         MemoryStream s(bytes);
         EXPECT_EQ(info.FindApp1Position(s), -1);
     }

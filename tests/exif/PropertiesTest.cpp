@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ucUnicode, "A"},
                     CommentCase{"UnicodeBE", Ascii8("UNICODE\0", QByteArray("\xFE\xFF\0A\0B", 6)),
                                 ucUnicode, "AB"},
-                    CommentCase{"UnicodeNoBom", Ascii8("unicode\0", QByteArray("\x30\x42", 2)),
+                    CommentCase{"UnicodeNoBom", Ascii8("unicode\0", QByteArray("\x42\x30", 2)),
                                 ucUnicode, QString::fromUtf8("あ")},
                     CommentCase{"Ascii", Ascii8("ASCII\0\0\0", "hello"), ucAscii, "hello"},
                     CommentCase{"Jis", Ascii8("JIS\0\0\0\0\0", "\x1B$B$\"\x1B(B"), ucJIS,

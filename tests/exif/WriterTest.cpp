@@ -163,7 +163,9 @@ TEST_P(WriteExifTest, SpliceThumbnailAndOracle)
 
     TExifInfo back;
     back.SetImageFileName(dest);
-    EXPECT_EQ(ifd1, 8u + info.Entrys().DataSize());
+    // IFD1 follows the main data (which keeps the maker note at its offset).
+    EXPECT_GE(ifd1, 8u + info.Entrys().DataSize());
+    EXPECT_EQ(ifd1, info.ThmEntrys().Items(0).Position() - 2);
     EXPECT_EQ(back.ThmCompression(), 6);
     const quint32 thumbAt = back.ThmJPEGInterchangeFormat();
     const quint32 thumbLength = back.ThmJPEGInterchangeFormatLength();
