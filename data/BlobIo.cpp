@@ -50,13 +50,41 @@ private:
 
 QByteArray BlobIo::read(Transaction& transaction, const BlobId& id)
 {
+    return read(transaction.database().attachment(), transaction.handle(), id);
+}
+
+qint64 BlobIo::length(Transaction& transaction, const BlobId& id)
+{
     if (id.isNull())
-        return {};
+        return 0;
     return fbCall([&] {
         FbStatus st;
         ISC_QUAD quad = toQuad(id);
         BlobHandle blob(transaction.database().attachment()->openBlob(&st, transaction.handle(),
                                                                       &quad, 0, nullptr));
+        const unsigned char items[] = {isc_info_blob_total_length};
+        unsigned char info[32] = {};
+        blob->getInfo(&st, sizeof items, items, sizeof info, info);
+        // item, 2-byte length, value (little-endian, as the client gives it)
+        qint64 total = 0;
+        if (info[0] == isc_info_blob_total_length) {
+            const int n = info[1] | (info[2] << 8);
+            total = isc_portable_integer(info + 3, short(n));
+        }
+        blob.close();
+        return total;
+    });
+}
+
+QByteArray BlobIo::read(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                        const BlobId& id)
+{
+    if (id.isNull())
+        return {};
+    return fbCall([&] {
+        FbStatus st;
+        ISC_QUAD quad = toQuad(id);
+        BlobHandle blob(attachment->openBlob(&st, transaction, &quad, 0, nullptr));
         QByteArray out;
         char buffer[32768];
         for (;;) {

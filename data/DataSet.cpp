@@ -585,6 +585,20 @@ QByteArray DataSet::blobContents(const QVariant& value)
     return bytes;
 }
 
+BlobSource DataSet::blobSource(const QVariant& value)
+{
+    if (value.isNull() || value.metaType() != QMetaType::fromType<BlobId>())
+        return BlobSource::known(blobContents(value));
+    const BlobId id = value.value<BlobId>();
+    if (id.isNull())
+        return BlobSource::known({});
+    if (const QByteArray* held = m_blobCache.find(id))
+        return BlobSource::known(*held);
+    m_transaction.ensureStarted();
+    return BlobSource::unread(m_database.attachment(), m_transaction.handle(), id,
+                              BlobIo::length(m_transaction, id));
+}
+
 // Changes ------------------------------------------------------------------
 
 void DataSet::append()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BlobCache.h"
+#include "data/BlobSource.h"
 #include "data/DeferredBlobs.h"
 #include "data/Field.h"
 #include "data/FieldInfo.h"
@@ -190,6 +191,9 @@ public:
     QVariant oldValue(int column) const;
     void setCurrentValue(Field& field, const QVariant& value);
     QByteArray blobContents(const QVariant& value);
+    // The contents of a blob value as a source that can be read later on
+    // another thread (known bytes when cached or not yet posted).
+    BlobSource blobSource(const QVariant& value);
 
 signals:
     // Controls that hold typed text write it into the record now.

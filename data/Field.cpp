@@ -113,6 +113,16 @@ QByteArray Field::bytesAt(int row) const
     return bytesOf(rawAt(row));
 }
 
+BlobSource Field::blobSource() const
+{
+    return m_dataSet.blobSource(raw());
+}
+
+BlobSource Field::blobSourceAt(int row) const
+{
+    return m_dataSet.blobSource(rawAt(row));
+}
+
 QVariant Field::oldValue() const
 {
     return m_dataSet.oldValue(m_column);

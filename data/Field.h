@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BlobId.h"
+#include "data/BlobSource.h"
 #include "data/FieldInfo.h"
 
 #include <QByteArray>
@@ -80,6 +81,9 @@ public:
     QString textAt(int row) const;
     QString displayTextAt(int row, const QLocale& locale = QLocale()) const;
     QByteArray bytesAt(int row) const;
+    // A blob field's contents, to be read now or later on another thread.
+    BlobSource blobSource() const;
+    BlobSource blobSourceAt(int row) const;
 
     // Set by the dataset when it binds the field to a column of its select.
     void bind(const FieldInfo& info, int column)

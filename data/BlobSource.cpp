@@ -1,0 +1,56 @@
+#include "data/BlobSource.h"
+
+#include "data/BlobIo.h"
+
+#include <firebird/Interface.h>
+
+struct BlobSource::Handles
+{
+    Handles(Firebird::IAttachment* a, Firebird::ITransaction* t) : attachment(a), transaction(t)
+    {
+        attachment->addRef();
+        transaction->addRef();
+    }
+    ~Handles()
+    {
+        transaction->release();
+        attachment->release();
+    }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    Firebird::IAttachment* attachment;
+    Firebird::ITransaction* transaction;
+};
+
+BlobSource BlobSource::known(const QByteArray& bytes)
+{
+    BlobSource source;
+    source.m_bytes = bytes;
+    source.m_size = bytes.size();
+    return source;
+}
+
+BlobSource BlobSource::unread(Firebird::IAttachment* attachment,
+                              Firebird::ITransaction* transaction, const BlobId& id, qint64 size)
+{
+    BlobSource source;
+    source.m_handles = std::make_shared<const Handles>(attachment, transaction);
+    source.m_id = id;
+    source.m_size = size;
+    return source;
+}
+
+qint64 BlobSource::size() const
+{
+    return m_size;
+}
+
+QByteArray BlobSource::read() const
+{
+    if (m_bytes)
+        return *m_bytes;
+    if (!m_handles)
+        return {};
+    return BlobIo::read(m_handles->attachment, m_handles->transaction, m_id);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/BlobId.h"
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+// The contents of one blob value: known already (cached, or not yet posted),
+// or to be read later, on any thread. A source to be read holds its own
+// references to the attachment and the transaction, so it stays safe to use
+// after the dataset has moved on; once that transaction or connection has
+// ended, read() throws a DatabaseError instead of reading.
+class BlobSource
+{
+public:
+    BlobSource() = default;
+    static BlobSource known(const QByteArray& bytes);
+    // Takes references to both handles.
+    static BlobSource unread(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                             const BlobId& id, qint64 size);
+
+    bool isKnown() const { return m_bytes.has_value(); }
+    // The contents' length in bytes.
+    qint64 size() const;
+    // The contents, read from the database unless known.
+    QByteArray read() const;
+
+private:
+    struct Handles;
+    std::optional<QByteArray> m_bytes;
+    std::shared_ptr<const Handles> m_handles;
+    BlobId m_id;
+    qint64 m_size = 0;
+};
