@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +38,7 @@ QVariant cellDate(const DateText& typed)
 
 BandedGrid::BandedGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rows(new GridRows(this))
 {
+    connect(&m_loader, &PictureLoader::ready, this, &BandedGrid::pictureReady);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,6 +182,12 @@ void BandedGrid::resizeEvent(QResizeEvent* event)
     updateScrollRange();
 }
 
+void BandedGrid::pictureReady(const QVariant& key, const QImage& image)
+{
+    m_pictures.insert(key, image);
+    viewport()->update();
+}
+
 QRect BandedGrid::bandRect(int band) const
 {
     int total = 0;
@@ -280,13 +289,31 @@ void BandedGrid::paintHeader(QPainter& p)
 
 void BandedGrid::paintPicture(QPainter& p, int record, const QString& field, const QRect& cell)
 {
+    const QRect area = cell.adjusted(2, 2, -2, -2);
     const QVariant key = m_rows->pictureKey(record, field);
+    m_paintedKeys.append(key);
     const QImage* image = m_pictures.find(key);
-    if (!image)
-        image = &m_pictures.decode(key, m_rows->bytes(record, field));
+    if (!image) {
+        // Reading pictures is bounded per paint, so that a screenful of
+        // camera files never holds the UI thread long; the rest come in the
+        // next turns of the event loop.
+        if (m_picturesRead > 0 && m_paintClock.elapsed() > kPictureReadBudgetMs) {
+            m_picturesDeferred = true;
+            return;
+        }
+        ++m_picturesRead;
+        const BlobSource source = m_rows->blobSource(record, field);
+        const QSize box = area.size() * devicePixelRatio();
+        if (source.size() > PictureLoader::SyncBytes) {
+            // A camera's whole file: read and decoded off the UI thread,
+            // drawn when done.
+            m_loader.request(key, source, box);
+            return;
+        }
+        image = &m_pictures.decode(key, m_rows->bytes(record, field), box);
+    }
     if (image->isNull())
         return;
-    const QRect area = cell.adjusted(2, 2, -2, -2);
     const QSize size = image->size().scaled(area.size(), Qt::KeepAspectRatio);
     const QRect target(area.left() + (area.width() - size.width()) / 2,
                        area.top() + (area.height() - size.height()) / 2, size.width(),
@@ -329,6 +356,16 @@ void BandedGrid::paintRecord(QPainter& p, int record, int top)
 
 void BandedGrid::paintEvent(QPaintEvent*)
 {
+    m_paintedKeys.clear();
+    m_paintClock.start();
+    m_picturesRead = 0;
+    m_picturesDeferred = false;
+    const auto afterPaint = qScopeGuard([this] {
+        // Pictures queued for rows that have scrolled away are not decoded.
+        m_loader.keepOnly(m_paintedKeys);
+        if (m_picturesDeferred)
+            QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
+    });
     QPainter p(viewport());
     p.setClipRect(QRect(0, headerHeight(), viewport()->width(), viewport()->height()));
     const int first = firstVisibleRecord();

@@ -2,10 +2,12 @@
 
 #include "controls/GridLayout.h"
 #include "controls/PictureCache.h"
+#include "controls/PictureLoader.h"
 
 #include "data/DataSource.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class DataSource;
@@ -16,7 +18,8 @@ class QLineEdit;
 // cells under band headers and column headers, with a record indicator. It
 // shows the dataset's own rows in the dataset's order (GridRows) and follows
 // their signals.
-// Pictures are decoded only for the records on screen, a few kept. The
+// Pictures are decoded only for the records on screen, at the size of their
+// cells, a few kept; a large one is decoded off the UI thread. The
 // current record follows the dataset and a click moves the dataset. Cells of
 // editable columns are edited in place (double-click, F2 or Return) under the
 // dataset's edit rules.
@@ -52,6 +55,8 @@ public:
     QString cellText(int record, int column);
     // Pictures decoded so far.
     int decodeCount() const { return m_pictures.decodeCount(); }
+    // Large pictures still being decoded off the UI thread.
+    PictureLoader& pictureLoader() { return m_loader; }
 
     void scrollToRecord(int record);
     void editCell(int record, int column);
@@ -87,6 +92,7 @@ private:
     void paintHeader(QPainter& p);
     void paintRecord(QPainter& p, int record, int top);
     void paintPicture(QPainter& p, int record, const QString& field, const QRect& cell);
+    void pictureReady(const QVariant& key, const QImage& image);
     void commitEditor();
     void commitEditorBeforeLeaving();
     void closeEditor();
@@ -96,6 +102,12 @@ private:
     GridLayout m_layout;
     QHash<QString, Lookup> m_lookups;
     PictureCache m_pictures{12};
+    PictureLoader m_loader;
+    QVariantList m_paintedKeys; // the pictures of the last paint
+    static constexpr int kPictureReadBudgetMs = 6;
+    QElapsedTimer m_paintClock;
+    int m_picturesRead = 0;
+    bool m_picturesDeferred = false;
     int m_current = -1;
     QLineEdit* m_editor = nullptr;
     int m_editRecord = -1;

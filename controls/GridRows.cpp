@@ -84,3 +84,9 @@ bool GridRows::makeCurrent(int row)
     m_dataSet->setRecNo(row + 1);
     return currentRow() == row;
 }
+
+BlobSource GridRows::blobSource(int row, const QString& name)
+{
+    const Field* f = field(name);
+    return f ? f->blobSourceAt(row) : BlobSource();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BlobSource.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -34,6 +36,8 @@ public:
     QString displayText(int row, const QString& field);
     // Contents of a blob field (read from the database when not cached).
     QByteArray bytes(int row, const QString& field);
+    // The same, to be read later on another thread.
+    BlobSource blobSource(int row, const QString& field);
     // The row of the dataset's current record, -1 when there is none.
     int currentRow() const;
     // Makes the row's record the dataset's current record (posting a

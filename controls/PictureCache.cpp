@@ -1,5 +1,7 @@
 #include "controls/PictureCache.h"
 
+#include "controls/PictureLoader.h"
+
 const QImage* PictureCache::find(const QVariant& key)
 {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
@@ -11,15 +13,21 @@ const QImage* PictureCache::find(const QVariant& key)
     return nullptr;
 }
 
-const QImage& PictureCache::decode(const QVariant& key, const QByteArray& bytes)
+const QImage& PictureCache::decode(const QVariant& key, const QByteArray& bytes, QSize box)
+{
+    if (bytes.isEmpty()) {
+        remove(key);
+        m_items.emplace_front(key, QImage());
+        return m_items.front().second;
+    }
+    return insert(key, PictureLoader::decodeToFit(bytes, box));
+}
+
+const QImage& PictureCache::insert(const QVariant& key, const QImage& image)
 {
     remove(key);
-    QImage image;
-    if (!bytes.isEmpty()) {
-        image = QImage::fromData(bytes, "JPEG");
-        ++m_decodes;
-    }
-    m_items.emplace_front(key, std::move(image));
+    ++m_decodes;
+    m_items.emplace_front(key, image);
     while (int(m_items.size()) > m_capacity)
         m_items.pop_back();
     return m_items.front().second;

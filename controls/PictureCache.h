@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QVariant>
 #include <list>
 #include <utility>
@@ -15,8 +16,11 @@ public:
 
     // The picture held for key, or null.
     const QImage* find(const QVariant& key);
-    // Decodes JPEG bytes (a null image when they do not decode) and keeps it.
-    const QImage& decode(const QVariant& key, const QByteArray& bytes);
+    // Decodes the bytes at the scale that fits box (a null image when they
+    // do not decode) and keeps the picture.
+    const QImage& decode(const QVariant& key, const QByteArray& bytes, QSize box);
+    // Keeps a picture decoded elsewhere (counted as a decode).
+    const QImage& insert(const QVariant& key, const QImage& image);
     void remove(const QVariant& key);
     void clear() { m_items.clear(); }
     int decodeCount() const { return m_decodes; }

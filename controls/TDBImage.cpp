@@ -7,25 +7,61 @@
 TDBImage::TDBImage(QWidget* parent) : QWidget(parent)
 {
     connect(&m_link, &FieldLink::refresh, this, &TDBImage::invalidate);
+    connect(&m_loader, &PictureLoader::ready, this, &TDBImage::pictureReady);
 }
 
 void TDBImage::invalidate()
 {
+    // The old picture stays on screen until the new one is decided on.
     m_decoded = false;
-    m_picture = QImage();
+    m_waitingFor = 0;
+    m_loader.keepOnly({});
     update();
+}
+
+QSize TDBImage::box() const
+{
+    return size() * devicePixelRatio();
 }
 
 const QImage& TDBImage::picture()
 {
-    if (!m_decoded) {
-        m_decoded = true;
-        const QByteArray bytes = m_link.field() ? m_link.field()->asBytes() : QByteArray();
-        m_picture = bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "JPEG");
-        if (!bytes.isEmpty())
-            ++m_decodes;
+    if (m_decoded)
+        return m_picture;
+    m_decoded = true;
+    m_decodedFor = box();
+    Field* field = m_link.field();
+    const BlobSource source = field ? field->blobSource() : BlobSource();
+    if (source.size() == 0) {
+        m_picture = QImage();
+    } else if (source.size() > PictureLoader::SyncBytes) {
+        m_waitingFor = ++m_generation;
+        m_loader.request(m_waitingFor, source, m_decodedFor);
+    } else {
+        // Through the field, so the dataset's blob cache keeps the bytes.
+        m_picture = PictureLoader::decodeToFit(field->asBytes(), m_decodedFor);
+        ++m_decodes;
     }
     return m_picture;
+}
+
+void TDBImage::pictureReady(const QVariant& key, const QImage& image)
+{
+    if (key.toULongLong() != m_waitingFor)
+        return;
+    m_waitingFor = 0;
+    m_picture = image;
+    ++m_decodes;
+    update();
+}
+
+void TDBImage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Decoded for a smaller box: decode again, sharp at the new size.
+    const QSize now = box();
+    if (m_decoded && (now.width() > m_decodedFor.width() || now.height() > m_decodedFor.height()))
+        invalidate();
 }
 
 QRect TDBImage::pictureRect()

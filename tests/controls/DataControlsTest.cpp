@@ -12,6 +12,8 @@
 #include "controls/DateCalendarPopup.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +213,68 @@ TEST_F(DataControls, ImageDecodesOncePerRecord)
     photos.next();
     image.picture();
     EXPECT_EQ(image.decodeCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A camera-like file: fine noise so that it stays large once compressed.
+QByteArray largeJpeg(int width, int height, Qt::GlobalColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    quint32 seed = 7;
+    for (int y = 0; y < height; y += 2)
+        for (int x = 0; x < width; x += 2) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed | 0xFF000000u);
+        }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 92);
+    return bytes;
+}
+
+TEST_F(DataControls, LargePictureIsDecodedOffTheUiThreadAtTheDrawnScale)
+{
+    openAll();
+    const QByteArray first = largeJpeg(1600, 1200, Qt::red);
+    ASSERT_GT(first.size(), PictureLoader::SyncBytes);
+    photos.edit();
+    field("GAZOU")->setAsBytes(first);
+    photos.post();
+    photos.next();
+    photos.edit();
+    field("GAZOU")->setAsBytes(largeJpeg(1600, 1200, Qt::blue));
+    photos.post();
+    photos.first();
+
+    TDBImage image;
+    image.resize(200, 150);
+    image.setDataSource(&photoSource);
+    image.setDataField("GAZOU");
+    EXPECT_TRUE(image.picture().isNull()); // nothing yet to hold its place
+    EXPECT_TRUE(image.loading());
+    image.loader().waitForDone();
+    QTRY_VERIFY(!image.loading());
+    // Decoded at 1/8: as large as the control needs, never full size.
+    EXPECT_EQ(image.picture().size(), QSize(200, 150));
+    EXPECT_EQ(image.decodeCount(), 1);
+
+    // Moving on twice quickly: the picture shown stays until the last
+    // record's is ready, and the decode passed over is dropped.
+    photos.next();
+    image.picture();
+    photos.prior();
+    EXPECT_EQ(image.picture().pixelColor(100, 75).blue() < 100, true) << "placeholder kept";
+    image.loader().waitForDone();
+    QTRY_VERIFY(!image.loading());
+    EXPECT_LE(image.decodeCount(), 3);
+    const QColor shown = image.picture().pixelColor(100, 75);
+    EXPECT_GT(shown.red(), 150);
+    EXPECT_LT(shown.blue(), 100);
 }
 
 } // namespace
