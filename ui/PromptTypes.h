@@ -44,8 +44,9 @@ struct FileDialogOptions
     QString folder{};   // initial folder; empty for the dialog's own choice
     QString fileName{}; // initial file name, with or without folder
     std::vector<FileFilter> filters{};
-    QString defaultExtension{}; // without the dot, e.g. "jpg"; added to a typed name without one
-    bool mustExist = true;      // open dialogs only: the chosen file must exist
+    QString defaultExtension{};  // without the dot, e.g. "jpg"; added to a typed name without one
+    bool mustExist = true;       // open dialogs only: the chosen file must exist
+    bool picturePreview = false; // open dialogs only: show the picked picture beside the list
 };
 
 // What the login dialog shows: the database (or server) name and the user name

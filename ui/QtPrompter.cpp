@@ -1,6 +1,7 @@
 #include "ui/QtPrompter.h"
 
 #include "ui/LoginDialog.h"
+#include "ui/PicturePreview.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -105,6 +106,8 @@ std::optional<QString> QtPrompter::fileName(const FileDialogOptions& options, bo
         dialog.setDefaultSuffix(options.defaultExtension);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
+    if (options.picturePreview && !save)
+        PicturePreview::attachTo(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
