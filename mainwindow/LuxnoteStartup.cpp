@@ -1,8 +1,10 @@
 #include "mainwindow/LuxnoteStartup.h"
 
 #include "catalogue/TDTMPhotoDiary.h"
+#include "exifview/TFormExifInfo.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
+#include "settings/TFormGazouSize.h"
 
 #include <QApplication>
 
@@ -25,6 +27,10 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& docu
     program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, documentsRoot);
     program.dataModule->DataModuleCreate();
     program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
+    TFormPhotoDiary& window = *program.mainWindow;
+    // The secondary windows belong to the main window and go with it.
+    window.setImageSizeWindow(*new TFormGazouSize(settings, window.DestWidth, &window));
+    window.setExifInfoWindow(*new TFormExifInfo(&window));
     splash.reset();
     return program;
 }

@@ -13,7 +13,12 @@
 #include "controls/TDBLookupCombo.h"
 #include "controls/TDBReturnEdit.h"
 #include "controls/TReturnEdit.h"
+#include "data/AbortOperation.h"
+#include "exifview/ExifDetailReport.h"
+#include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
+#include "settings/TFormGazouSize.h"
+#include "ui/LuxApplication.h"
 #include "ui/Prompter.h"
 
 #include <QCheckBox>
@@ -36,6 +41,7 @@
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
       m_reportCommands(dataModule, this), m_selection(dataModule, m_commands),
+      m_rotation(dataModule),
       m_fileOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     QFont font(QStringLiteral("Meiryo UI"));
@@ -143,6 +149,10 @@ void TFormPhotoDiary::connectHandlers()
         // As the card shows them, unposted changes included.
         OriginalFile::open(cxDBHyperLinkEditDir->text(), DBEditFilename->text(), m_fileOpener);
     });
+    connect(BitBtnExifInfo, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnExifInfoClick);
+    connect(BtnLoadImageFile, &QPushButton::clicked, this, [this] { BtnLoadImageFileClick(true); });
+    connect(cxButtonRotate90, &QToolButton::clicked, this, [this] { cxButtonRotateClick(0); });
+    connect(cxButtonRotate270, &QToolButton::clicked, this, [this] { cxButtonRotateClick(2); });
     connect(RadioSitei, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioSiteiClick);
     connect(RadioAllData, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioAllDataClick);
     connect(cxButtonSelectData, &QPushButton::clicked, this,
@@ -254,19 +264,63 @@ void TFormPhotoDiary::cxGridDBTPhotoCellClick(int record, const QString& caption
         cxPageControl->setCurrentWidget(cxTabSheetCard);
 }
 
-void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QStringList& files)
+void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
 {
-    if (files.size() != 1) {
+    if (urls.size() != 1) {
         Prompter::instance().warning(QStringLiteral("ドロップするファイルは１個にしてください。"));
         return;
     }
-    SrcImageFilename = files.constFirst();
-    if (QLatin1Char('.') + QFileInfo(SrcImageFilename).suffix().toUpper() !=
-        QLatin1String(".JPG")) {
+    // Only a local file is ever read; a web address dragged from a browser
+    // is not a JPG file to us.
+    const QUrl& url = urls.constFirst();
+    if (!url.isLocalFile() || QLatin1Char('.') + QFileInfo(url.toLocalFile()).suffix().toUpper() !=
+                                  QLatin1String(".JPG")) {
         Prompter::instance().warning(QStringLiteral("JPGファイルではありません。"));
         return;
     }
-    // The import itself joins here.
+    SrcImageFilename = url.toLocalFile();
+    BtnLoadImageFileClick(false);
+}
+
+void TFormPhotoDiary::setImageSizeWindow(TFormGazouSize& window)
+{
+    m_import = std::make_unique<PhotoImport>(m_dm, m_commands, ExifInfo1, window, DestWidth);
+}
+
+void TFormPhotoDiary::BtnLoadImageFileClick(bool fromButton)
+{
+    if (!m_import)
+        return;
+    try {
+        m_import->run(fromButton, SrcImageFilename);
+    } catch (const AbortOperation&) {
+        // Refused with its own message.
+    } catch (const std::exception& error) {
+        LuxApplication::showException(error);
+    }
+}
+
+void TFormPhotoDiary::BitBtnExifInfoClick()
+{
+    if (!m_exifWindow)
+        return;
+    try {
+        // The texts as the card shows them, unposted edits included.
+        ExifDetailReport(ExifInfo1, *m_exifWindow)
+            .run(cxDBHyperLinkEditDir->text(), DBEditFilename->text());
+    } catch (const std::exception& error) {
+        LuxApplication::showException(error);
+    }
+}
+
+void TFormPhotoDiary::cxButtonRotateClick(int direction)
+{
+    try {
+        m_rotation.cxButtonRotateClick(direction);
+    } catch (const AbortOperation&) {
+    } catch (const std::exception& error) {
+        LuxApplication::showException(error);
+    }
 }
 
 bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)
@@ -281,12 +335,9 @@ bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            QStringList files;
-            for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile())
-                    files << url.toLocalFile();
+            const QList<QUrl> urls = drop->mimeData()->urls();
             drop->acceptProposedAction();
-            LMDFMDropImagePhotoFMDragDrop(files);
+            LMDFMDropImagePhotoFMDragDrop(urls);
             return true;
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "catalogue/PhotoDiaryView.h"
+#include "exif/TExifInfo.h"
 #include "mainwindow/OriginalFile.h"
+#include "mainwindow/PictureRotation.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "mainwindow/ReportCommands.h"
@@ -9,8 +11,13 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
+#include <memory>
 
 class BandedGrid;
+class PhotoImport;
+class TFormExifInfo;
+class TFormGazouSize;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -45,6 +52,18 @@ public:
     RecordCommands& commands() { return m_commands; }
     int DestWidth = 1024;
     QString SrcImageFilename;
+    // The program's own Exif reader, used by the import.
+    TExifInfo ExifInfo1;
+
+    // The image-size window the import shows (created by the start sequence
+    // after this window); the import does nothing until it is given.
+    void setImageSizeWindow(TFormGazouSize& window);
+    // The Exif information window (created last by the start sequence); the
+    // "詳細情報" button does nothing until it is given.
+    void setExifInfoWindow(TFormExifInfo& window) { m_exifWindow = &window; }
+    // The import: from the file dialog (the button) or of SrcImageFilename
+    // (a drop). Failures end in the error box.
+    void BtnLoadImageFileClick(bool fromButton);
 
     // PhotoDiaryView
     void setRecordCounter(const QString& caption) override;
@@ -56,8 +75,8 @@ public:
     int contestPanelHeight() const override;
     void setContestPanelHeight(int height) override;
 
-    // Drop target of the card and the list: checks the count and the kind.
-    void LMDFMDropImagePhotoFMDragDrop(const QStringList& files);
+    // Drop target of the card and the list: one local .jpg file is imported.
+    void LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls);
     // How the original file is handed to its program (QDesktopServices
     // unless a test replaces it).
     void setFileOpener(OriginalFile::Opener opener) { m_fileOpener = std::move(opener); }
@@ -81,8 +100,8 @@ public:
 
     // Card page
     TDBImage* cxDBImagePhoto = nullptr;
-    QToolButton* SpBtnRotateLeft = nullptr;
-    QToolButton* SpBtnRotateRight = nullptr;
+    QToolButton* cxButtonRotate90 = nullptr;
+    QToolButton* cxButtonRotate270 = nullptr;
     TCaptionDBNavi* CaptionDBNavi1 = nullptr;
     QLabel* LabelRecNo = nullptr;
     QLabel* LabelRegistrant = nullptr;
@@ -161,6 +180,8 @@ private:
     void LookupComboEditThemePropertiesChange(const QString& theme);
     void cxDBCheckBoxOubosakuhinClick(bool checked);
     void cxGridDBTPhotoCellClick(int record, const QString& caption);
+    void cxButtonRotateClick(int direction);
+    void BitBtnExifInfoClick();
     void reloadSelectionKeywords();
     void RadioSiteiClick();
     void RadioAllDataClick();
@@ -171,6 +192,9 @@ private:
     RecordCommands m_commands;
     ReportCommands m_reportCommands;
     SelectionCommands m_selection;
+    PictureRotation m_rotation;
+    std::unique_ptr<PhotoImport> m_import;
+    TFormExifInfo* m_exifWindow = nullptr;
     OriginalFile::Opener m_fileOpener;
     int m_contestHeight = 0;
 };

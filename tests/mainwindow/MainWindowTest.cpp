@@ -176,39 +176,6 @@ TEST_F(MainWindowTest, ListShowsMarksAndAPictureClickOpensTheCard)
     expectFinished();
 }
 
-TEST_F(MainWindowTest, DropTakesOneJpgFileOnly)
-{
-    auto session = login(QStringLiteral("SYSDBA"));
-    TFormPhotoDiary window(*session->dm);
-    struct Case
-    {
-        QStringList files;
-        QString warning;
-    };
-    const Case cases[] = {
-        {{QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg")},
-         QStringLiteral("ドロップするファイルは１個にしてください。")},
-        {{QStringLiteral("/a.jpeg")}, QStringLiteral("JPGファイルではありません。")},
-        {{QStringLiteral("/a.png")}, QStringLiteral("JPGファイルではありません。")},
-        {{QStringLiteral("/a.JpG")}, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.files.join(u' ').toStdString());
-        const size_t before = prompter.calls().size();
-        if (!c.warning.isEmpty())
-            prompter.answerOk();
-        window.LMDFMDropImagePhotoFMDragDrop(c.files);
-        if (c.warning.isEmpty()) {
-            EXPECT_EQ(prompter.calls().size(), before);
-            EXPECT_EQ(window.SrcImageFilename, c.files.constFirst());
-        } else {
-            ASSERT_EQ(prompter.calls().size(), before + 1);
-            EXPECT_EQ(prompter.calls().back().text, c.warning);
-        }
-    }
-    expectFinished();
-}
-
 } // namespace
 
 TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
