@@ -138,11 +138,16 @@ void TDTMPhotoDiary::DataModuleCreate()
     IBDataSetPhotoDiary.setDeleteSql(PhotoDiaryStatements::remove());
     IBDataSetPhotoDiary.setRefreshSql(PhotoDiaryStatements::refresh());
 
+    reconnect();
+}
+
+bool TDTMPhotoDiary::reconnect()
+{
     constexpr int attempts = 3;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
             connectOnce();
-            return;
+            return true;
         } catch (const std::exception& e) {
             // Any failure ends the attempt: unreachable server, wrong
             // password, cancelled login, a missing table. Only the third
@@ -155,6 +160,7 @@ void TDTMPhotoDiary::DataModuleCreate()
         QStringLiteral("データベースへ接続できませんでした。\r\n[設定]ボタンをクリック後、["
                        "データベースファイルの指定]で\r\n"
                        "有効なデータベースファイルを指定してください。"));
+    return false;
 }
 
 void TDTMPhotoDiary::makeDocumentsFolder()

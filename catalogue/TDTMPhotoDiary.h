@@ -32,6 +32,10 @@ public:
     // Finds the documents folder, sets the photo statements and connects, at
     // most three attempts each with the login dialog.
     void DataModuleCreate();
+    // Connects again as at start-up (the same attempts and login dialog),
+    // after the connection was closed or lost; the photo dataset keeps the
+    // select in force. False, after the start-up's warning, when it failed.
+    bool reconnect();
 
     // The photo dataset's fields in their order, with labels and formats.
     static QStringList photoFieldNames();

@@ -4,6 +4,7 @@
 #include "controls/GridRows.h"
 #include "data/AbortOperation.h"
 #include "data/DataSource.h"
+#include "data/DatabaseError.h"
 #include "data/Field.h"
 #include "ui/Prompter.h"
 
@@ -369,12 +370,18 @@ void BandedGrid::paintEvent(QPaintEvent*)
     QPainter p(viewport());
     p.setClipRect(QRect(0, headerHeight(), viewport()->width(), viewport()->height()));
     const int first = firstVisibleRecord();
-    const int records = m_rows->count(first + visibleRecordCount());
-    for (int r = first; r < records; ++r) {
-        const int top = headerHeight() + (r - first) * recordHeight();
-        if (top >= viewport()->height())
-            break;
-        paintRecord(p, r, top);
+    try {
+        const int records = m_rows->count(first + visibleRecordCount());
+        for (int r = first; r < records; ++r) {
+            const int top = headerHeight() + (r - first) * recordHeight();
+            if (top >= viewport()->height())
+                break;
+            paintRecord(p, r, top);
+        }
+    } catch (const DatabaseError& error) {
+        // Painting never raises an error box (it would come back with every
+        // paint); the command that meets the error tells it.
+        qWarning("rows not painted: %s", error.what());
     }
     p.setClipping(false);
     paintHeader(p);

@@ -1,5 +1,6 @@
 #include "controls/TDBImage.h"
 
+#include "data/DatabaseError.h"
 #include "data/Field.h"
 
 #include <QPainter>
@@ -31,7 +32,16 @@ const QImage& TDBImage::picture()
     m_decoded = true;
     m_decodedFor = box();
     Field* field = m_link.field();
-    const BlobSource source = field ? field->blobSource() : BlobSource();
+    BlobSource source;
+    try {
+        source = field ? field->blobSource() : BlobSource();
+    } catch (const DatabaseError& error) {
+        // Painting never raises an error box (it would come back with
+        // every paint); the command that meets the error tells it.
+        qWarning("picture not read: %s", error.what());
+        m_picture = QImage();
+        return m_picture;
+    }
     if (source.size() == 0) {
         m_picture = QImage();
     } else if (source.size() > PictureLoader::SyncBytes) {
@@ -39,7 +49,12 @@ const QImage& TDBImage::picture()
         m_loader.request(m_waitingFor, source, m_decodedFor);
     } else {
         // Through the field, so the dataset's blob cache keeps the bytes.
-        m_picture = PictureLoader::decodeToFit(field->asBytes(), m_decodedFor);
+        try {
+            m_picture = PictureLoader::decodeToFit(field->asBytes(), m_decodedFor);
+        } catch (const DatabaseError& error) {
+            qWarning("picture not read: %s", error.what());
+            m_picture = QImage();
+        }
         ++m_decodes;
     }
     return m_picture;

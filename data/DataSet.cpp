@@ -300,11 +300,11 @@ void DataSet::loadBlobIds(int r) const
     st.setSql(m_deferred.blobSql);
     for (size_t k = 0; k < m_deferred.keyColumns.size(); ++k)
         st.setParam(QStringLiteral("K%1").arg(k), cells[m_deferred.keyColumns[k]]);
+    const auto closer = qScopeGuard([&st] { st.close(); });
     st.execute();
     const bool found = st.next();
     for (size_t b = 0; b < m_deferred.blobColumns.size(); ++b)
         cells[m_deferred.blobColumns[b]] = found ? st.field(int(b)) : QVariant();
-    st.close();
     cells[m_columns] = QVariant();
 }
 
@@ -518,7 +518,8 @@ QVariant DataSet::rowValue(int r, int column) const
         return m_buffer[size_t(column)];
     if (r >= rowCount())
         return {};
-    loadBlobIds(r);
+    if (isDeferredBlob(column))
+        loadBlobIds(r);
     return row(r)[column];
 }
 
@@ -544,7 +545,8 @@ QVariant DataSet::currentValue(int column) const
         return m_buffer[size_t(column)];
     if (m_current < 0)
         return {};
-    loadBlobIds(m_current);
+    if (isDeferredBlob(column))
+        loadBlobIds(m_current);
     return row(m_current)[column];
 }
 
@@ -552,8 +554,15 @@ QVariant DataSet::oldValue(int column) const
 {
     if (column < 0 || !isActive() || m_current < 0 || m_state == State::Insert)
         return {};
-    loadBlobIds(m_current);
+    if (isDeferredBlob(column))
+        loadBlobIds(m_current);
     return row(m_current)[column];
+}
+
+bool DataSet::isDeferredBlob(int column) const
+{
+    return !m_deferred.isEmpty() && size_t(column) < m_deferred.cellSources.size() &&
+           m_deferred.cellSources[size_t(column)] < 0;
 }
 
 void DataSet::setCurrentValue(Field& field, const QVariant& value)

@@ -235,6 +235,8 @@ private:
     QStringList primaryKeyOf(const QString& relation);
     void bindSelectParams(SqlStatement& statement);
     void loadBlobIds(int row) const;
+    // A blob column whose ids are read per row, apart from the fetch.
+    bool isDeferredBlob(int column) const;
     bool fetchRow();
     bool fetchUntil(int row);
     void fetchAll();

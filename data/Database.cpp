@@ -57,6 +57,21 @@ void Database::close()
     detachOrRelease(std::exchange(m_attachment, nullptr));
 }
 
+bool Database::isAlive() const
+{
+    if (!m_attachment)
+        return false;
+    try {
+        FbStatus st;
+        m_attachment->ping(&st);
+        return true;
+    } catch (const Firebird::FbException& e) {
+        qInfo("the attachment does not answer: %s",
+              DatabaseError::fromStatus(e.getStatus()).what());
+        return false;
+    }
+}
+
 void Database::create(const QString& name, const QStringList& params)
 {
     const std::vector<unsigned char> dpb = ParamBlock::database(params);

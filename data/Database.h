@@ -36,6 +36,10 @@ public:
     void open();
     void close();
     bool isConnected() const { return m_attachment != nullptr; }
+    // Asks the server whether the attachment still works (one round trip).
+    // False when it is not connected or the connection has been lost; after
+    // a loss, statements can fail with errors that no longer say so.
+    bool isAlive() const;
 
     // Creates a database file with the given parameters and closes it again.
     static void create(const QString& name, const QStringList& params);

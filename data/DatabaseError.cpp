@@ -6,9 +6,29 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+namespace {
+bool anyLostCode(const std::vector<long>& codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [](long code) {
+        return code == isc_network_error || code == isc_net_read_err || code == isc_net_write_err ||
+               code == isc_conn_lost || code == isc_shutdown || code == isc_att_shutdown;
+    });
+}
+
+// What the default error box shows: a lost connection says so first, in
+// the user's language, above the client's own message.
+std::string whatOf(const QString& message, const std::vector<long>& codes)
+{
+    if (anyLostCode(codes))
+        return (DatabaseError::connectionLostText() + QStringLiteral("\r\n") + message)
+            .toStdString();
+    return message.toStdString();
+}
+} // namespace
+
 DatabaseError::DatabaseError(const QString& message, Category category, std::vector<long> codes,
                              QString sqlState)
-    : std::runtime_error(message.toStdString()), m_message(message), m_category(category),
+    : std::runtime_error(whatOf(message, codes)), m_message(message), m_category(category),
       m_codes(std::move(codes)), m_sqlState(std::move(sqlState))
 {
 }
@@ -39,6 +59,11 @@ DatabaseError::Category DatabaseError::categoryOf(const std::vector<long>& codes
     if (any({isc_no_priv}))
         return Category::Privilege;
     return Category::Other;
+}
+
+bool DatabaseError::connectionLost() const
+{
+    return anyLostCode(m_codes);
 }
 
 DatabaseError DatabaseError::fromStatus(Firebird::IStatus* status)

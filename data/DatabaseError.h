@@ -10,6 +10,8 @@ class IStatus;
 
 // Every failure reported by the database client: the server's message text,
 // the error codes of the whole status vector, the SQLSTATE and a category.
+// what() is the message, below a Japanese first line when the connection was
+// lost; message() is the client's text alone.
 class DatabaseError : public std::runtime_error
 {
 public:
@@ -31,6 +33,14 @@ public:
     const std::vector<long>& codes() const { return m_codes; }
     QString sqlState() const { return m_sqlState; }
     bool hasCode(long code) const;
+    // The connection went away under a working attachment (a server restart,
+    // a network cut, an administrator): distinct from failing to connect.
+    bool connectionLost() const;
+    // The first line of what() for such an error.
+    static QString connectionLostText()
+    {
+        return QStringLiteral("データベースとの接続が切れました。");
+    }
 
     static Category categoryOf(const std::vector<long>& codes);
 

@@ -1,16 +1,20 @@
 #include "mainwindow/LuxnoteStartup.h"
 
 #include "catalogue/TDTMPhotoDiary.h"
+#include "data/DatabaseError.h"
 #include "exifview/TFormExifInfo.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
 #include "settings/TFormGazouSize.h"
+#include "ui/LuxApplication.h"
 
 #include <QApplication>
 
 LuxnoteProgram::LuxnoteProgram() = default;
 LuxnoteProgram::~LuxnoteProgram()
 {
+    if (dataModule) // not a moved-from shell
+        LuxApplication::setExplainer({});
     // Windows go before the data module they are bound to.
     mainWindow.reset();
     dataModule.reset();
@@ -28,6 +32,15 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& docu
     program.dataModule->DataModuleCreate();
     program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
     TFormPhotoDiary& window = *program.mainWindow;
+    // After a lost connection some statements fail with errors that no
+    // longer say so; the error box asks the attachment.
+    LuxApplication::setExplainer([&dm = *program.dataModule](const std::exception& error) {
+        const auto* database = dynamic_cast<const DatabaseError*>(&error);
+        if (database && !database->connectionLost() && dm.IBDbPhotoDiary.isConnected() &&
+            !dm.IBDbPhotoDiary.isAlive())
+            return DatabaseError::connectionLostText();
+        return QString();
+    });
     // The secondary windows belong to the main window and go with it.
     window.setImageSizeWindow(*new TFormGazouSize(settings, window.DestWidth, &window));
     window.setExifInfoWindow(*new TFormExifInfo(&window));

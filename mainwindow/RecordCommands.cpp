@@ -3,6 +3,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
+#include "mainwindow/PendingRecord.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "ui/Prompter.h"
 
@@ -67,6 +68,25 @@ DataSet& RecordCommands::photos() const
 void RecordCommands::tellFailure(const QString& firstLine, const QString& message)
 {
     Prompter::instance().error(firstLine + QStringLiteral("\r\n") + message);
+}
+
+QString RecordCommands::connectionLost()
+{
+    return DatabaseError::connectionLostText();
+}
+
+bool RecordCommands::connectionGone(const DatabaseError& error) const
+{
+    return error.connectionLost() || !m_dm.IBDbPhotoDiary.isAlive();
+}
+
+void RecordCommands::tellDatabaseFailure(const QString& firstLine, const DatabaseError& error) const
+{
+    if (connectionGone(error))
+        tellFailure(connectionLost() + QStringLiteral("\r\n") + connectionLostAdvice(),
+                    error.message());
+    else
+        tellFailure(firstLine, error.message());
 }
 
 bool RecordCommands::postTypedRecord()
@@ -141,7 +161,7 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         if (e.category() == DatabaseError::Category::Conflict && onConflict)
             onConflict();
         else
-            tellFailure(failure, e.message());
+            tellDatabaseFailure(failure, e);
     } catch (const std::exception& e) {
         tellFailure(failure, messageOf(e));
     }
@@ -296,10 +316,18 @@ void RecordCommands::refresh()
 
     // Ending the transaction closes every dataset bound to it, lists included.
     Transaction& transaction = m_dm.IBTranPhotoDiary;
-    transaction.ensureStarted();
     try {
+        transaction.ensureStarted();
         postPending(ds);
         transaction.commit();
+    } catch (const DatabaseError& e) {
+        if (connectionGone(e)) {
+            reconnectAfterLoss(remembered);
+            return;
+        }
+        if (transaction.inTransaction())
+            transaction.rollback();
+        Prompter::instance().error(e.message());
     } catch (const std::exception& e) {
         if (transaction.inTransaction())
             transaction.rollback();
@@ -311,6 +339,25 @@ void RecordCommands::refresh()
     ds.open();
     reopenLists();
     ds.locate(kShootingDate, remembered); // stays on the first record when none matches
+}
+
+void RecordCommands::reconnectAfterLoss(const QDateTime& remembered)
+{
+    DataSet& ds = photos();
+    // Taken from memory only: nothing can be read over the dead connection.
+    const PendingRecord pending = PendingRecord::take(ds);
+    ds.cancel();
+    m_dm.IBDbPhotoDiary.close(); // releases the dead attachment and its datasets
+    if (!m_dm.reconnect())
+        return;
+    m_dm.IBDataSetPhotoDiary.locate(kShootingDate, remembered);
+    if (pending.isEmpty())
+        return;
+    if (pending.restore(ds))
+        Prompter::instance().information(typedRecordRestored());
+    else
+        Prompter::instance().warning(
+            QStringLiteral("変更していたレコードは、その間に他のユーザーが削除しました。"));
 }
 
 bool RecordCommands::closeQuery()
@@ -338,6 +385,16 @@ bool RecordCommands::close()
         if (m_dm.IBTranPhotoDiary.inTransaction())
             m_dm.IBTranPhotoDiary.commit();
     } catch (const AbortOperation&) {
+        return false;
+    } catch (const DatabaseError& e) {
+        if (connectionGone(e)) {
+            // Nothing more can be stored; the user may still end the program.
+            return Prompter::instance().askYesNo(MessageKind::Warning,
+                                                 connectionLost() + QStringLiteral("\r\n") +
+                                                     closeWithoutStoring() +
+                                                     QStringLiteral("\r\n\r\n") + e.message());
+        }
+        tellFailure(postFailure(), e.message());
         return false;
     } catch (const std::exception& e) {
         tellFailure(postFailure(), messageOf(e));

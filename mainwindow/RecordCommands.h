@@ -6,6 +6,8 @@
 #include <functional>
 
 class DataSet;
+class DatabaseError;
+class QDateTime;
 class Field;
 class RecordCommandsView;
 class TDTMPhotoDiary;
@@ -56,6 +58,23 @@ public:
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
     static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
+    // The first line of every failure because the connection went away, and
+    // what the user can do about it.
+    static QString connectionLost();
+    static QString connectionLostAdvice()
+    {
+        return QStringLiteral("入力した内容は画面に残っています。[再読込]で接続し直してください。");
+    }
+    static QString typedRecordRestored()
+    {
+        return QStringLiteral(
+            "カタログに接続し直しました。\r\n登録されていなかった入力内容を元に戻し"
+            "ました。[登録]で登録してください。");
+    }
+    static QString closeWithoutStoring()
+    {
+        return QStringLiteral("入力中の内容は登録できません。登録せずに終了しますか？");
+    }
     // An error box: a Japanese first line, then the database's message.
     static void tellFailure(const QString& firstLine, const QString& message);
     // The box that a post refused by another user's change brings up.
@@ -91,6 +110,13 @@ private:
     QStringList pendingChanges() const;
     QString pendingText() const;
     void reopenLists();
+    // 再読込 after the connection was lost: attach again with the login
+    // dialog, re-read, land on the date and give back the typed record.
+    void reconnectAfterLoss(const QDateTime& remembered);
+    // The failure box for an error; a lost connection gets its own first lines.
+    void tellDatabaseFailure(const QString& firstLine, const DatabaseError& error) const;
+    // Whether the error came from (or after) losing the connection.
+    bool connectionGone(const DatabaseError& error) const;
 
     TDTMPhotoDiary& m_dm;
     RecordCommandsView* m_view;

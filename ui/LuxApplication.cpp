@@ -35,9 +35,27 @@ bool LuxApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
+namespace {
+LuxApplication::Explainer& explainer()
+{
+    static LuxApplication::Explainer current;
+    return current;
+}
+} // namespace
+
+void LuxApplication::setExplainer(Explainer explainer)
+{
+    ::explainer() = std::move(explainer);
+}
+
 void LuxApplication::showException(const std::exception& error)
 {
-    const QString message = QString::fromUtf8(error.what());
+    QString message = QString::fromUtf8(error.what());
+    if (explainer()) {
+        const QString firstLine = explainer()(error);
+        if (!firstLine.isEmpty())
+            message = firstLine + QStringLiteral("\r\n") + message;
+    }
     try {
         Prompter::instance().error(message);
     } catch (const std::exception& boxError) {

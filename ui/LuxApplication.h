@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 // The application object of both programs. It speaks Japanese in Qt's own
 // dialogs. An exception that leaves an event handler ends up here and is
@@ -17,4 +18,9 @@ public:
 
     // Shows the message of an exception that reached the event loop.
     static void showException(const std::exception& error);
+    // What the program knows beyond an exception's own text (for example
+    // that the database connection is gone): a first line for the box, or
+    // an empty text. Cleared with an empty function.
+    using Explainer = std::function<QString(const std::exception&)>;
+    static void setExplainer(Explainer explainer);
 };

@@ -1,0 +1,178 @@
+// Luxnote on a private server whose attachment is killed under it: the
+// commands tell that the connection was lost and keep what the user typed,
+// 再読込 attaches again with the login dialog and gives the typed record
+// back, and the window can always be closed.
+#include "catalogue/SettingsKeys.h"
+#include "catalogue/SettingsSession.h"
+#include "catalogue/SettingsStore.h"
+#include "catalogue/TDTMPhotoDiary.h"
+#include "controls/TDBDateEdit.h"
+#include "controls/TDBReturnEdit.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+#include "mainwindow/RecordCommands.h"
+#include "mainwindow/TFormPhotoDiary.h"
+#include "schema/CatalogueCreator.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
+#include "ui/ScopedPrompter.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LostConnectionTest : public testing::Test
+{
+protected:
+    TestServer server = TestServer::get();
+    QString name;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    QTemporaryDir dir;
+    SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
+    std::unique_ptr<TDTMPhotoDiary> dm;
+    std::unique_ptr<TFormPhotoDiary> window;
+
+    void SetUp() override
+    {
+        const QString path = server.root + QStringLiteral("/data/") +
+                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+        name = server.connectionString(path);
+        CatalogueCreator::create({name, QStringLiteral("SYSDBA"), server.sysdbaPassword});
+        admin(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT, TITLE) "
+                             "values (GEN_ID(GEN_PHOTODIARY_ID, 1), '2024-05-01 09:00', "
+                             "'SYSDBA', 'first')"));
+        auto session = store.open();
+        session->writeString(SettingsKeys::databaseName(), name);
+        session->close();
+        prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword);
+        dm = std::make_unique<TDTMPhotoDiary>(store, dir.path());
+        dm->DataModuleCreate();
+        ASSERT_TRUE(dm->IBDataSetPhotoDiary.isActive());
+        window = std::make_unique<TFormPhotoDiary>(*dm);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        dm.reset();
+        EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    }
+
+    QVariant admin(const QString& sql)
+    {
+        Database db;
+        db.setDatabaseName(name);
+        db.setParams({QStringLiteral("lc_ctype=UNICODE_FSS"), QStringLiteral("user_name=SYSDBA"),
+                      QStringLiteral("password=") + server.sysdbaPassword});
+        db.open();
+        Transaction tr(db);
+        SqlStatement st(db, tr);
+        st.setSql(sql);
+        st.execute();
+        const QVariant value = st.next() ? st.field(0) : QVariant();
+        st.close();
+        tr.commit();
+        return value;
+    }
+    // The server drops every other attachment to the catalogue (the program's).
+    void killProgramsAttachment()
+    {
+        admin(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                             "CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"));
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    QString title()
+    {
+        return dm->IBDataSetPhotoDiary.fieldByName(QStringLiteral("TITLE"))->asString();
+    }
+};
+
+TEST_F(LostConnectionTest, PostTellsTheLossKeepsTheTypingAndRefreshGivesItBack)
+{
+    retypeText(window->DBEdit4, QStringLiteral("typed after the loss"));
+    killProgramsAttachment();
+    prompter.answerOk();
+    click(window->SpBtnPost);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    const QString shown = prompter.calls().back().text;
+    EXPECT_TRUE(shown.startsWith(RecordCommands::connectionLost())) << shown.toStdString();
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed after the loss"));
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
+
+    // 再読込: the login dialog as at start-up, then the record as typed.
+    prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword).answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().back().text, RecordCommands::typedRecordRestored());
+    EXPECT_TRUE(dm->IBDbPhotoDiary.isConnected());
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed after the loss"));
+    click(window->SpBtnPost);
+    EXPECT_EQ(admin(QStringLiteral("select TITLE from PHOTODIARY")).toString(),
+              QStringLiteral("typed after the loss"));
+}
+
+TEST_F(LostConnectionTest, ANewRecordComesBackAsANewRecord)
+{
+    click(window->SpBtnAppend);
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/01 12:00:00"));
+    retypeText(window->DBEdit4, QStringLiteral("new one"));
+    killProgramsAttachment();
+    prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword).answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Insert);
+    EXPECT_EQ(title(), QStringLiteral("new one"));
+    EXPECT_EQ(window->cxDBDateEdit1->text(), QStringLiteral("2024/07/01 12:00:00"));
+    click(window->SpBtnPost);
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from PHOTODIARY")).toInt(), 2);
+    EXPECT_EQ(admin(QStringLiteral("select REGISTRANT from PHOTODIARY where TITLE = 'new one'"))
+                  .toString(),
+              QStringLiteral("SYSDBA"));
+}
+
+TEST_F(LostConnectionTest, AReadOnADeadConnectionIsKnownAndRefreshComesBack)
+{
+    // What the program's default error box shows for a command that reads
+    // (moving through rows not fetched yet, a picture) on the dead attachment.
+    for (int i = 0; i < 300; ++i)
+        admin(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT) values "
+                             "(GEN_ID(GEN_PHOTODIARY_ID, 1), '2024-06-01 09:00', 'SYSDBA')"));
+    DataSet& photos = dm->IBDataSetPhotoDiary;
+    photos.close();
+    photos.open();
+    killProgramsAttachment();
+    // Whichever read fails first, and whatever it says, the attachment
+    // knows it is gone.
+    EXPECT_THROW(photos.last(), DatabaseError);
+    EXPECT_FALSE(dm->IBDbPhotoDiary.isAlive());
+    // and 再読込 brings the program back
+    prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword);
+    click(window->SpBtnDBRefresh);
+    EXPECT_TRUE(photos.isActive());
+    photos.last();
+    EXPECT_EQ(photos.recordCount(), 301);
+}
+
+TEST_F(LostConnectionTest, TheWindowClosesOnADeadConnection)
+{
+    retypeText(window->DBEdit4, QStringLiteral("cannot be stored"));
+    killProgramsAttachment();
+    prompter.answerYes(); // close without storing
+    EXPECT_TRUE(window->close());
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.calls().back().text.startsWith(RecordCommands::connectionLost()));
+    window.reset();
+    dm.reset(); // the program ends: no hang, no crash on the dead attachment
+}
+
+} // namespace
