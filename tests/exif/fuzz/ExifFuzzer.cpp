@@ -5,6 +5,8 @@
 #include "exif/MemoryStream.h"
 #include "exif/TExifInfo.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <stdexcept>
 
@@ -40,6 +42,39 @@ void Suppress(TExifInfo& Info)
     Info.SetOnError([](TExifInfo*, int, bool& Allow) { Allow = false; });
 }
 
+// The writer on a file: the input is put in a scratch file, the lists read
+// from it are written back into it, and the result is read again.
+void WriteBackToFile(TExifInfo& Info, const uint8_t* Data, size_t Size)
+{
+    static QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("input.jpg"));
+    {
+        QFile File(Path);
+        if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        File.write(reinterpret_cast<const char*>(Data), qint64(Size));
+    }
+    try {
+        Info.WriteExif(Path, Info.ThmEntrys().Count() > 0);
+    } catch (const EExifError&) {
+        return; // a structure the writer refuses, told as the component does
+    } catch (const EStreamReadError&) {
+        return;
+    }
+    QFile Written(Path);
+    if (!Written.open(QIODevice::ReadOnly))
+        return;
+    TExifInfo Again;
+    Suppress(Again);
+    MemoryStream In(Written.readAll());
+    try {
+        Again.ReadExifData(In);
+    } catch (const EStreamReadError&) {
+        return;
+    }
+    TouchProperties(Again);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -54,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0; // no start-of-frame before the end: the frame-size walk's read error
     }
     TouchProperties(info);
+    if (info.Entrys().Count() > 0 && info.Entrys().ByteSize() < (1 << 20))
+        WriteBackToFile(info, Data, Size);
 
     // Write what was read into a TIFF of its own and read that back.
     if (info.Entrys().ByteSize() + info.ThmEntrys().ByteSize() > (1 << 20))
