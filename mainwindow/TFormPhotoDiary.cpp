@@ -15,6 +15,7 @@
 #include "controls/TReturnEdit.h"
 #include "data/AbortOperation.h"
 #include "exifview/ExifDetailReport.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
 #include "settings/TFormGazouSize.h"
@@ -76,6 +77,7 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
 
     connectHandlers();
     FormCreate();
+    HelpCommands::install(*this);
     m_dm.rules().setView(this);
 }
 
