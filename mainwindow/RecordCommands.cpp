@@ -150,6 +150,8 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         transaction.ensureStarted();
         operation();
         transaction.commitRetaining();
+        if (++m_commitsRetained >= kFullCommitEvery)
+            renewTransaction();
         return true;
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
@@ -284,6 +286,28 @@ void RecordCommands::remove()
             tellFailure(failure, RowCheck::conflictMessage());
             ds.revertToStored(ds.storedRecord());
         });
+}
+
+void RecordCommands::renewTransaction()
+{
+    DataSet& ds = photos();
+    if (isPending(ds) || isPending(m_dm.IBTableSatueisha) || isPending(m_dm.IBTableTheme))
+        return; // at the next command that leaves nothing pending
+    const QVariant current = ds.isActive() && !ds.isEmpty()
+                                 ? ds.fieldByName(QStringLiteral("TOUROKUID"))->value()
+                                 : QVariant();
+    const int height = m_view ? m_view->contestPanelHeight() : 0;
+    const auto restoreHeight = qScopeGuard([this, height] {
+        if (m_view)
+            m_view->setContestPanelHeight(height);
+    });
+    // Ending the transaction closes every dataset bound to it.
+    m_dm.IBTranPhotoDiary.commit();
+    m_commitsRetained = 0;
+    ds.open();
+    reopenLists();
+    if (current.isValid())
+        ds.locate(QStringLiteral("TOUROKUID"), current);
 }
 
 void RecordCommands::reopenLists()

@@ -58,6 +58,8 @@ public:
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
     static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
+    // Commits retaining between two full commits (see renewTransaction).
+    static constexpr int kFullCommitEvery = 100;
     // The first line of every failure because the connection went away, and
     // what the user can do about it.
     static QString connectionLost();
@@ -110,6 +112,12 @@ private:
     QStringList pendingChanges() const;
     QString pendingText() const;
     void reopenLists();
+    // A transaction kept open by commits retaining holds the server's oldest
+    // snapshot where it began, so no record version made since can be
+    // garbage-collected. Every kFullCommitEvery commits retaining, the next
+    // one that leaves nothing pending is a full commit instead, and the
+    // datasets are reopened on the record the user was on.
+    void renewTransaction();
     // 再読込 after the connection was lost: attach again with the login
     // dialog, re-read, land on the date and give back the typed record.
     void reconnectAfterLoss(const QDateTime& remembered);
@@ -120,4 +128,5 @@ private:
 
     TDTMPhotoDiary& m_dm;
     RecordCommandsView* m_view;
+    int m_commitsRetained = 0;
 };

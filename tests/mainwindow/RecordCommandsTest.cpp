@@ -90,6 +90,35 @@ TEST_F(RecordCommandsTest, PostAndCancelCommitRetainingAndKeepTheDatasetOpen)
     expectPrompts({});
 }
 
+// A day of posts through commits retaining must not hold the server's oldest
+// snapshot back forever: garbage collection needs it to move.
+TEST_F(RecordCommandsTest, ADayOfPostsLetsTheOldestSnapshotMoveOn)
+{
+    User yamada(prompter, catalogue, QStringLiteral("yamada"));
+    auto oldestSnapshotGap = [this] {
+        const QVariant next = CatalogueRows::value(
+            catalogue, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+        const QVariant oldest = CatalogueRows::value(
+            catalogue, QStringLiteral("select MON$OLDEST_SNAPSHOT from MON$DATABASE"));
+        return next.toLongLong() - oldest.toLongLong();
+    };
+    int lastId = 0;
+    for (int i = 0; i < 3 * RecordCommands::kFullCommitEvery; ++i) {
+        yamada.commands.append();
+        yamada.field("SATUEIBI")->setAsDateTime(kDay1.addSecs(i));
+        yamada.field("TITLE")->setAsString(QString::number(i));
+        lastId = yamada.id();
+        yamada.commands.post();
+        ASSERT_EQ(yamada.photos().state(), DataSet::State::Browse);
+    }
+    // Each check above is a transaction of its own; allow for them.
+    EXPECT_LT(oldestSnapshotGap(), 2 * RecordCommands::kFullCommitEvery);
+    // The user stays on the record just posted, the dataset open.
+    EXPECT_EQ(yamada.id(), lastId);
+    EXPECT_EQ(yamada.photos().recordCount(), 3 * RecordCommands::kFullCommitEvery);
+    expectPrompts({});
+}
+
 TEST_F(RecordCommandsTest, AnEmptyShootingDateIsToldKeepsTheRecordAndUndoesNoEarlierChange)
 {
     const int r1 =
