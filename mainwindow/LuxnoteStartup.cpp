@@ -6,6 +6,7 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
 #include "settings/TFormGazouSize.h"
+#include "settings/TFormSettei.h"
 #include "ui/LuxApplication.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& docu
     });
     // The secondary windows belong to the main window and go with it.
     window.setImageSizeWindow(*new TFormGazouSize(settings, window.DestWidth, &window));
+    window.setSettingsWindow(*new TFormSettei(*program.dataModule, window.DestWidth, &window));
     window.setExifInfoWindow(*new TFormExifInfo(&window));
     splash.reset();
     return program;

@@ -19,6 +19,7 @@
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
 #include "settings/TFormGazouSize.h"
+#include "settings/TFormSettei.h"
 #include "ui/LuxApplication.h"
 #include "ui/Prompter.h"
 
@@ -152,6 +153,7 @@ void TFormPhotoDiary::connectHandlers()
         OriginalFile::open(cxDBHyperLinkEditDir->text(), DBEditFilename->text(), m_fileOpener);
     });
     connect(BitBtnExifInfo, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnExifInfoClick);
+    connect(BitBtnSettei, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnSetteiClick);
     connect(BtnLoadImageFile, &QPushButton::clicked, this, [this] { BtnLoadImageFileClick(true); });
     connect(cxButtonRotate90, &QToolButton::clicked, this, [this] { cxButtonRotateClick(0); });
     connect(cxButtonRotate270, &QToolButton::clicked, this, [this] { cxButtonRotateClick(2); });
@@ -300,6 +302,20 @@ void TFormPhotoDiary::BtnLoadImageFileClick(bool fromButton)
     } catch (const std::exception& error) {
         LuxApplication::showException(error);
     }
+}
+
+void TFormPhotoDiary::setSettingsWindow(TFormSettei& window)
+{
+    m_settingsWindow = &window;
+    // The selection panel keeps its own copy of the keyword list.
+    connect(&window, &TFormSettei::catalogueSwitched, this,
+            &TFormPhotoDiary::reloadSelectionKeywords);
+}
+
+void TFormPhotoDiary::BitBtnSetteiClick()
+{
+    if (m_settingsWindow)
+        Prompter::instance().showModal(*m_settingsWindow);
 }
 
 void TFormPhotoDiary::BitBtnExifInfoClick()

@@ -18,6 +18,7 @@ class BandedGrid;
 class PhotoImport;
 class TFormExifInfo;
 class TFormGazouSize;
+class TFormSettei;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -58,6 +59,9 @@ public:
     // The image-size window the import shows (created by the start sequence
     // after this window); the import does nothing until it is given.
     void setImageSizeWindow(TFormGazouSize& window);
+    // The settings window (created by the start sequence after the
+    // image-size window); "設定" does nothing until it is given.
+    void setSettingsWindow(TFormSettei& window);
     // The Exif information window (created last by the start sequence); the
     // "詳細情報" button does nothing until it is given.
     void setExifInfoWindow(TFormExifInfo& window) { m_exifWindow = &window; }
@@ -182,6 +186,7 @@ private:
     void cxGridDBTPhotoCellClick(int record, const QString& caption);
     void cxButtonRotateClick(int direction);
     void BitBtnExifInfoClick();
+    void BitBtnSetteiClick();
     void reloadSelectionKeywords();
     void RadioSiteiClick();
     void RadioAllDataClick();
@@ -195,6 +200,7 @@ private:
     PictureRotation m_rotation;
     std::unique_ptr<PhotoImport> m_import;
     TFormExifInfo* m_exifWindow = nullptr;
+    TFormSettei* m_settingsWindow = nullptr;
     OriginalFile::Opener m_fileOpener;
     int m_contestHeight = 0;
 };

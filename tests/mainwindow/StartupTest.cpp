@@ -11,7 +11,10 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +64,24 @@ TEST(Startup, TheSplashStaysThroughTheLoginAndGoesOnceTheWindowsExist)
     ASSERT_TRUE(program.mainWindow);
     EXPECT_TRUE(program.dataModule->IBDbPhotoDiary.isConnected());
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ルクスノート"));
+
+    // The secondary windows exist, in their order, hidden, owned by the main
+    // window; "設定" shows the settings window modally.
+    TFormPhotoDiary& window = *program.mainWindow;
+    const QList<QDialog*> dialogs = window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    QStringList classes;
+    for (const QDialog* d : dialogs) {
+        classes << QString::fromLatin1(d->metaObject()->className());
+        EXPECT_FALSE(d->isVisible());
+    }
+    EXPECT_EQ(classes, (QStringList{QStringLiteral("TFormGazouSize"), QStringLiteral("TFormSettei"),
+                                    QStringLiteral("TFormExifInfo")}));
+    prompter.answerModal(QDialog::Rejected);
+    window.show();
+    QTest::mouseClick(window.BitBtnSettei, Qt::LeftButton);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Modal);
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("TFormSettei"));
 }
 
 TEST(Startup, TheSplashIsBorderlessOnTopAndOfItsSize)

@@ -1,0 +1,132 @@
+// The settings window's pages and their controls.
+#include "settings/ListGrid.h"
+#include "settings/TFormSettei.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace {
+
+QPushButton* button(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    // Return in a box must not press OK.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setFixedWidth(253);
+    label->setContentsMargins(4, 2, 4, 2);
+    return label;
+}
+
+} // namespace
+
+QWidget* TFormSettei::buildImageSizePage()
+{
+    auto* page = new QWidget;
+    RadioButtonResize =
+        new QRadioButton(QStringLiteral("画像読み込み時、指定サイズで保存する"), page);
+    RadioButtonOriginalSize =
+        new QRadioButton(QStringLiteral("画像は読み込んだファイルの元の大きさで保存する"), page);
+    auto* group = new QButtonGroup(page);
+    group->addButton(RadioButtonResize);
+    group->addButton(RadioButtonOriginalSize);
+    RadioButtonResize->setChecked(true);
+
+    SpinEditDestWidth = new QSpinBox(page);
+    SpinEditDestWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SpinEditDestWidth->setRange(1, INT_MAX);
+    SpinEditDestWidth->setValue(1024);
+    SpinEditDestWidth->setMinimumWidth(110);
+    auto* widthRow = new QHBoxLayout;
+    widthRow->setContentsMargins(24, 0, 0, 0);
+    widthRow->addWidget(new QLabel(QStringLiteral("幅："), page));
+    widthRow->addWidget(SpinEditDestWidth);
+    widthRow->addWidget(new QLabel(QStringLiteral("ピクセル"), page));
+    widthRow->addStretch();
+
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(RadioButtonResize);
+    column->addLayout(widthRow);
+    column->addSpacing(8);
+    column->addWidget(RadioButtonOriginalSize);
+    column->addStretch();
+    return page;
+}
+
+QWidget* TFormSettei::buildDatabasePage()
+{
+    auto* page = new QWidget;
+    LMDFileOpenDBFile = new QLineEdit(page);
+    LMDFileOpenDBFileBrowse = new QToolButton(page);
+    LMDFileOpenDBFileBrowse->setText(QStringLiteral("…"));
+    BitBtnConnectTest = button(QStringLiteral("接続テスト"), page);
+    BitBtnConnectTest->setEnabled(false);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->setSpacing(0);
+    fileRow->addWidget(LMDFileOpenDBFile, 1);
+    fileRow->addWidget(LMDFileOpenDBFileBrowse);
+    auto* testRow = new QHBoxLayout;
+    testRow->addStretch();
+    testRow->addWidget(BitBtnConnectTest);
+
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(new QLabel(QStringLiteral("データベースファイルを選択してください。"), page));
+    column->addLayout(fileRow);
+    column->addSpacing(8);
+    column->addLayout(testRow);
+    column->addStretch();
+    return page;
+}
+
+QWidget* TFormSettei::buildListPage(const QString& title, ListGrid*& grid, QPushButton*& up,
+                                    QPushButton*& down, QPushButton*& append, QPushButton*& remove,
+                                    QWidget* above)
+{
+    auto* page = new QWidget;
+    grid = new ListGrid(page);
+    grid->setFixedWidth(253 + 24);
+    up = button(QStringLiteral("上"), page);
+    down = button(QStringLiteral("下"), page);
+    append = button(QStringLiteral("追加"), page);
+    remove = button(QStringLiteral("削除"), page);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {up, down, append, remove})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* left = new QVBoxLayout;
+    if (above) {
+        above->setParent(page);
+        left->addWidget(heading(QStringLiteral("テーマ"), page));
+        left->addWidget(above);
+        left->addSpacing(8);
+    }
+    left->addWidget(heading(title, page));
+    left->addWidget(grid, 1);
+
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->addLayout(left);
+    row->addSpacing(12);
+    row->addLayout(buttons);
+    row->addStretch();
+    return page;
+}
