@@ -76,7 +76,11 @@ QImage JpegDecoder::decodeForDisplay(const QByteArray& jpeg, QSize box)
     std::vector<uint8_t*> rows(size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
         rows[size_t(y)] = out.scanLine(y);
-    decompression.start(denominator, JCS_EXT_RGB);
+    // A picture reduced this far for the screen shows no difference between
+    // the exact and the fast transform.
+    decompression.start(denominator, JCS_EXT_RGB,
+                        denominator >= 4 ? JpegDecompression::Quality::Preview
+                                         : JpegDecompression::Quality::Best);
     decompression.readRows(rows.data());
     return out;
 }

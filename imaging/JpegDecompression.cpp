@@ -101,8 +101,12 @@ QSize JpegDecompression::scaledSize(int denominator)
     return QSize(int(m_info.output_width), int(m_info.output_height));
 }
 
-void JpegDecompression::start(int denominator, J_COLOR_SPACE outputColour)
+void JpegDecompression::start(int denominator, J_COLOR_SPACE outputColour, Quality quality)
 {
+    if (quality == Quality::Preview) {
+        m_info.dct_method = JDCT_IFAST;
+        m_info.do_fancy_upsampling = FALSE;
+    }
     if (m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK)
         throw EImageError::unsupportedColour();
     m_info.scale_num = 1;

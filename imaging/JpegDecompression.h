@@ -27,8 +27,13 @@ public:
     JpegHeader readHeader();
     // The output size at 1/denominator of the frame (denominator 1, 2, 4 or 8).
     QSize scaledSize(int denominator);
+    enum class Quality
+    {
+        Best,
+        Preview // the faster integer transform and plain upsampling, for display
+    };
     // Starts decoding at 1/denominator into rows of the given colour layout.
-    void start(int denominator, J_COLOR_SPACE outputColour);
+    void start(int denominator, J_COLOR_SPACE outputColour, Quality quality = Quality::Best);
     // Reads every output row; rows[y] takes row y.
     void readRows(uint8_t* const* rows);
 
