@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -108,7 +109,10 @@ void TFormExifInfo::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     const int right = width();
     BitBtnClose->setGeometry(right - (ClientWidth - 425), 7, 105, 35);
-    cxButtonCopyAndClose->setGeometry(right - (ClientWidth - 112), 6, 297, 35);
+    // Its right edge stays put; where the Japanese font is wider than the
+    // design's, the button grows to the left so its caption is never cut.
+    const int copyWidth = std::max(297, cxButtonCopyAndClose->sizeHint().width());
+    cxButtonCopyAndClose->setGeometry(right - (ClientWidth - 409) - copyWidth, 6, copyWidth, 35);
 }
 
 void TFormExifInfo::ClearLines()

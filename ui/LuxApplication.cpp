@@ -13,13 +13,18 @@ LuxApplication::LuxApplication(int& argc, char** argv) : QApplication(argc, argv
     // The interface is Japanese whatever the system's language, Qt's own
     // dialogs and buttons included; dates and numbers still follow the
     // system's locale. Without Debian's translation files Qt stays English.
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
-    else
-        qWarning("Qt's Japanese translation (qtbase_ja.qm) was not found; Qt's dialogs stay "
-                 "in English.");
+    // qt_help covers the help window's search and index widgets.
+    for (const char* catalogue : {"qtbase", "qt_help"}) {
+        auto* translator = new QTranslator(this);
+        if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QLatin1String(catalogue),
+                             QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            installTranslator(translator);
+        else
+            qWarning("Qt's Japanese translation (%s_ja.qm) was not found; that part of Qt stays "
+                     "in English.",
+                     catalogue);
+    }
 }
 
 bool LuxApplication::notify(QObject* receiver, QEvent* event)
