@@ -2,6 +2,7 @@
 
 #include "catalogue/AbstractSettingsStore.h"
 #include "catalogue/SettingsKeys.h"
+#include "settings/ImageSizeControls.h"
 #include "settings/SettingsLook.h"
 
 #include <QButtonGroup>
@@ -21,26 +22,11 @@ TFormGazouSize::TFormGazouSize(AbstractSettingsStore& settings, int& destWidth, 
     setWindowTitle(QStringLiteral("画像の保存時のサイズ"));
     SettingsLook::apply(*this);
 
-    RadioButtonResize =
-        new QRadioButton(QStringLiteral("画像読み込み時、指定サイズで保存する"), this);
-    RadioButtonOriginalSize =
-        new QRadioButton(QStringLiteral("画像は読み込んだファイルの元の大きさで保存する"), this);
-    auto* group = new QButtonGroup(this);
-    group->addButton(RadioButtonResize);
-    group->addButton(RadioButtonOriginalSize);
-    RadioButtonResize->setChecked(true);
-
-    SpinEditDestWidth = new QSpinBox(this);
-    SpinEditDestWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SpinEditDestWidth->setRange(1, INT_MAX);
-    SpinEditDestWidth->setValue(1024);
-    SpinEditDestWidth->setMinimumWidth(110);
-    auto* widthRow = new QHBoxLayout;
-    widthRow->setContentsMargins(24, 0, 0, 0);
-    widthRow->addWidget(new QLabel(QStringLiteral("幅："), this));
-    widthRow->addWidget(SpinEditDestWidth);
-    widthRow->addWidget(new QLabel(QStringLiteral("ピクセル"), this));
-    widthRow->addStretch();
+    const ImageSizeControls size = ImageSizeControls::create(this);
+    RadioButtonResize = size.resize;
+    RadioButtonOriginalSize = size.originalSize;
+    SpinEditDestWidth = size.width;
+    QHBoxLayout* widthRow = size.widthRow;
 
     LabelOriginalWidth = new QLabel(QStringLiteral("幅：0000 ピクセル"), this);
     LabelOriginalHeight = new QLabel(QStringLiteral("高さ：0000 ピクセル"), this);

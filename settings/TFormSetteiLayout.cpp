@@ -1,4 +1,5 @@
 // The settings window's pages and their controls.
+#include "settings/ImageSizeControls.h"
 #include "settings/ListGrid.h"
 #include "settings/TFormSettei.h"
 
@@ -37,26 +38,11 @@ QLabel* heading(const QString& text, QWidget* parent)
 QWidget* TFormSettei::buildImageSizePage()
 {
     auto* page = new QWidget;
-    RadioButtonResize =
-        new QRadioButton(QStringLiteral("画像読み込み時、指定サイズで保存する"), page);
-    RadioButtonOriginalSize =
-        new QRadioButton(QStringLiteral("画像は読み込んだファイルの元の大きさで保存する"), page);
-    auto* group = new QButtonGroup(page);
-    group->addButton(RadioButtonResize);
-    group->addButton(RadioButtonOriginalSize);
-    RadioButtonResize->setChecked(true);
-
-    SpinEditDestWidth = new QSpinBox(page);
-    SpinEditDestWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SpinEditDestWidth->setRange(1, INT_MAX);
-    SpinEditDestWidth->setValue(1024);
-    SpinEditDestWidth->setMinimumWidth(110);
-    auto* widthRow = new QHBoxLayout;
-    widthRow->setContentsMargins(24, 0, 0, 0);
-    widthRow->addWidget(new QLabel(QStringLiteral("幅："), page));
-    widthRow->addWidget(SpinEditDestWidth);
-    widthRow->addWidget(new QLabel(QStringLiteral("ピクセル"), page));
-    widthRow->addStretch();
+    const ImageSizeControls size = ImageSizeControls::create(page);
+    RadioButtonResize = size.resize;
+    RadioButtonOriginalSize = size.originalSize;
+    SpinEditDestWidth = size.width;
+    QHBoxLayout* widthRow = size.widthRow;
 
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
