@@ -11,7 +11,7 @@ LoginDialog::LoginDialog(QWidget* parent)
       m_password(new QLineEdit(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
-    setWindowTitle(QStringLiteral("Database Login"));
+    setWindowTitle(QStringLiteral("データベース ログイン"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_databaseName->setObjectName(QStringLiteral("LabelDatabaseName"));
@@ -23,9 +23,9 @@ LoginDialog::LoginDialog(QWidget* parent)
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Database:"), m_databaseName);
-    form->addRow(QStringLiteral("User Name:"), m_userName);
-    form->addRow(QStringLiteral("Password:"), m_password);
+    form->addRow(QStringLiteral("データベース:"), m_databaseName);
+    form->addRow(QStringLiteral("ユーザー名:"), m_userName);
+    form->addRow(QStringLiteral("パスワード:"), m_password);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_buttons);

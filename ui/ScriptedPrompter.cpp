@@ -176,7 +176,7 @@ std::optional<LoginAnswer> ScriptedPrompter::login(const LoginRequest& request)
 {
     // The password offered is deliberately not recorded.
     const Answer answer = take({PromptKind::Login,
-                                QStringLiteral("Database Login"),
+                                QStringLiteral("データベース ログイン"),
                                 request.databaseName,
                                 MessageButtons::Ok,
                                 {},
