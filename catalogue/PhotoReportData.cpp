@@ -41,8 +41,15 @@ QString PhotoReportData::displayText(const QString& field) const
     return f ? f->displayText() : QString();
 }
 
-QByteArray PhotoReportData::bytes(const QString& field) const
+int PhotoReportData::row() const
+{
+    return FPhotos.isActive() ? FPhotos.currentRow() : -1;
+}
+
+QByteArray PhotoReportData::bytes(int row, const QString& field) const
 {
     const Field* f = FPhotos.isActive() ? FPhotos.findField(field) : nullptr;
-    return f ? f->asBytes() : QByteArray();
+    if (!f || row < 0 || !FPhotos.fetchRowsUntil(row))
+        return {};
+    return f->bytesAt(row);
 }

@@ -22,7 +22,9 @@ public:
     bool eof() const override;
 
     QString displayText(const QString& field) const override;
-    QByteArray bytes(const QString& field) const override;
+    int row() const override;
+    // Read through the dataset's blob cache, without moving the current record.
+    QByteArray bytes(int row, const QString& field) const override;
 
 private:
     DataSet& FPhotos;

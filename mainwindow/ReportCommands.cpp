@@ -19,7 +19,7 @@ ReportCommands::ReportCommands(TDTMPhotoDiary& dataModule, QWidget* parent)
 {
 }
 
-bool ReportCommands::chooseTemplate()
+ReportCommands::TemplateChoice ReportCommands::chooseTemplate()
 {
     const SettingsKey key = SettingsKeys::fr3Filename(m_dm.DocumentsFolder);
     auto session = m_dm.settings().open();
@@ -32,7 +32,7 @@ bool ReportCommands::chooseTemplate()
     const std::optional<QString> chosen = Prompter::instance().openFileName(options);
     if (!chosen) {
         session->close();
-        return false;
+        return TemplateChoice::Cancelled;
     }
     // A typed name that does not exist loads nothing and is not remembered.
     if (QFileInfo(*chosen).isFile()) {
@@ -40,12 +40,15 @@ bool ReportCommands::chooseTemplate()
             m_dm.frxRepFreeInsatu.loadFromFile(*chosen);
             session->writeString(key, QDir::toNativeSeparators(*chosen));
         } catch (const ReportError& e) {
-            // The report keeps the template it held; the command goes on with it.
+            // The user picked this file: going on with the template held
+            // before would print or edit another one than asked for.
+            session->close();
             Prompter::instance().error(e.message());
+            return TemplateChoice::Unreadable;
         }
     }
     session->close();
-    return true;
+    return TemplateChoice::Chosen;
 }
 
 void ReportCommands::BitBtnFreeInsatuClick()
@@ -57,7 +60,7 @@ void ReportCommands::BitBtnFreeInsatuClick()
         Prompter::instance().information(noDataMessage());
         return;
     }
-    if (!chooseTemplate())
+    if (chooseTemplate() != TemplateChoice::Chosen)
         return;
 
     ReportPrompterAdapter prompter(Prompter::instance());
@@ -66,12 +69,16 @@ void ReportCommands::BitBtnFreeInsatuClick()
     const auto restore = qScopeGuard([&photos] { photos.enableControls(); });
     ReportPreviewDialog preview(m_dm.frxRepFreeInsatu.reportTemplate(), &m_dm.frxDBDsPhotoLibrary,
                                 prompter, m_parent);
-    Prompter::instance().showModal(preview);
+    if (!preview.wasCancelled())
+        Prompter::instance().showModal(preview);
 }
 
 void ReportCommands::BitBtnFreeDesignClick()
 {
-    if (!chooseTemplate())
+    const TemplateChoice choice = chooseTemplate();
+    if (choice == TemplateChoice::Unreadable)
+        return;
+    if (choice == TemplateChoice::Cancelled)
         m_dm.frxRepFreeInsatu.setFileName(untitledFileName());
 
     ReportPrompterAdapter prompter(Prompter::instance());

@@ -21,9 +21,14 @@ public:
     // after a cancelled pick it saves under "untitled.fr3".
     void BitBtnFreeDesignClick();
 
-    // Picks the template and loads it when the file exists; false when the
-    // user cancelled the dialog.
-    bool chooseTemplate();
+    enum class TemplateChoice
+    {
+        Chosen,    // loaded, or a name that does not exist (the report keeps its template)
+        Cancelled, // the user cancelled the dialog
+        Unreadable // the file could not be read; the user has been told
+    };
+    // Picks the template and loads it when the file exists.
+    TemplateChoice chooseTemplate();
 
     static QString noDataMessage() { return QStringLiteral("表示するデータがありません。"); }
     static QString untitledFileName() { return QStringLiteral("untitled.fr3"); }

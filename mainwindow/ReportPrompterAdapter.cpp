@@ -32,7 +32,7 @@ QString ReportPrompterAdapter::openFileName(QWidget*, const QString& title,
 }
 
 QString ReportPrompterAdapter::saveFileName(QWidget*, const QString& title, const QString& fileName,
-                                            const QString& filter)
+                                            const QString& filter, const QString& defaultExtension)
 {
     FileDialogOptions options;
     options.title = title;
@@ -41,6 +41,7 @@ QString ReportPrompterAdapter::saveFileName(QWidget*, const QString& title, cons
         options.folder = info.absolutePath();
     options.fileName = fileName;
     options.filters = filtersOf(filter);
+    options.defaultExtension = defaultExtension;
     return m_prompter.saveFileName(options).value_or(QString());
 }
 
@@ -57,4 +58,14 @@ void ReportPrompterAdapter::error(QWidget*, const QString& text)
 bool ReportPrompterAdapter::confirm(QWidget*, const QString& text)
 {
     return m_prompter.confirm(text);
+}
+
+int ReportPrompterAdapter::showModal(QDialog& dialog)
+{
+    return m_prompter.showModal(dialog);
+}
+
+int ReportPrompterAdapter::choose(QWidget*, const QString& text, const QStringList& choices)
+{
+    return m_prompter.choose(MessageKind::Confirmation, {}, text, choices);
 }

@@ -18,10 +18,12 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& directory,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& fileName,
-                         const QString& filter) override;
+                         const QString& filter, const QString& defaultExtension) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
+    int showModal(QDialog& dialog) override;
 
     // A Qt filter such as "fr3ファイル (*.fr3);;すべてのファイル (*.*)" as a type list.
     static std::vector<FileFilter> filtersOf(const QString& filter);

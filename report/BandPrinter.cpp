@@ -90,14 +90,16 @@ BandInstance BandPrinter::print(const ReportBand& band, const ExpressionContext&
         } else if (o.kind == ObjectKind::Picture) {
             if (!o.dataField.isEmpty()) {
                 if (context.data &&
-                    context.data->name().compare(o.dataSet, Qt::CaseInsensitive) == 0)
-                    bytes = context.data->bytes(o.dataField);
+                    context.data->name().compare(o.dataSet, Qt::CaseInsensitive) == 0) {
+                    item.picture.row = context.data->row();
+                    item.picture.field = o.dataField;
+                }
             } else {
                 bytes = o.pictureBytes;
             }
         }
         out.items.append(item);
-        out.pictureBytes.append(bytes);
+        out.heldPictures.append(bytes);
     }
     out.height = pxToMm(heightPx);
     if (!band.outlineText.isEmpty())

@@ -269,3 +269,99 @@ void DesignerDocument::removeBand(int page, const QString& bandName)
             t.pages[page].bands.removeIf([&](const ReportBand& b) { return b.name == bandName; });
     });
 }
+
+void DesignerDocument::editBand(int page, const QString& bandName, const QString& text,
+                                const std::function<void(ReportBand&)>& edit)
+{
+    apply(text, [&](ReportTemplate& tpl) {
+        if (page < 0 || page >= tpl.pages.size())
+            return;
+        for (ReportBand& b : tpl.pages[page].bands)
+            if (b.name == bandName)
+                edit(b);
+    });
+}
+
+void DesignerDocument::setPageSettings(int page, const PageSettings& settings)
+{
+    apply(QStringLiteral("ページ設定"), [&](ReportTemplate& tpl) {
+        if (page >= 0 && page < tpl.pages.size())
+            settings.applyTo(tpl.pages[page]);
+    });
+}
+
+QList<ObjectRef> DesignerDocument::pasteObjects(int page, const QString& bandName,
+                                                const QList<ReportObject>& objects,
+                                                const QPointF& offsetPx, const QString& text)
+{
+    QList<ObjectRef> pasted;
+    if (!band(page, bandName) || objects.isEmpty())
+        return pasted;
+    apply(text, [&](ReportTemplate& t) {
+        for (auto& b : t.pages[page].bands) {
+            if (b.name != bandName)
+                continue;
+            for (ReportObject o : objects) {
+                // "Memo12" copied becomes the next free "MemoN".
+                QString base = o.name;
+                while (!base.isEmpty() && base.back().isDigit())
+                    base.chop(1);
+                o.name = uniqueName(t, base.isEmpty() ? ReportEnumNames::name(o.kind) : base);
+                o.rect.translate(offsetPx);
+                b.objects.append(o);
+                pasted.append({page, bandName, o.name});
+            }
+        }
+    });
+    return pasted;
+}
+
+QList<ObjectRef> DesignerDocument::duplicateObjects(const QList<ObjectRef>& refs,
+                                                    const QPointF& offsetPx)
+{
+    QList<ObjectRef> copies;
+    apply(QStringLiteral("複製"), [&](ReportTemplate& t) {
+        for (const ObjectRef& ref : refs) {
+            const ReportObject* original = find(t, ref);
+            if (!original)
+                continue;
+            ReportObject o = *original;
+            QString base = o.name;
+            while (!base.isEmpty() && base.back().isDigit())
+                base.chop(1);
+            o.name = uniqueName(t, base.isEmpty() ? ReportEnumNames::name(o.kind) : base);
+            o.rect.translate(offsetPx);
+            for (auto& b : t.pages[ref.page].bands)
+                if (b.name == ref.band)
+                    b.objects.append(o);
+            copies.append({ref.page, ref.band, o.name});
+        }
+    });
+    return copies;
+}
+
+void DesignerDocument::restack(const QList<ObjectRef>& refs, Stacking to)
+{
+    apply(to == Stacking::Front ? QStringLiteral("最前面へ") : QStringLiteral("最背面へ"),
+          [&](ReportTemplate& t) {
+              for (const ObjectRef& ref : refs) {
+                  if (ref.page < 0 || ref.page >= t.pages.size())
+                      continue;
+                  for (auto& b : t.pages[ref.page].bands) {
+                      if (b.name != ref.band)
+                          continue;
+                      const auto it =
+                          std::find_if(b.objects.begin(), b.objects.end(),
+                                       [&](const ReportObject& o) { return o.name == ref.object; });
+                      if (it == b.objects.end())
+                          continue;
+                      const ReportObject moved = *it;
+                      b.objects.erase(it);
+                      if (to == Stacking::Front)
+                          b.objects.append(moved);
+                      else
+                          b.objects.prepend(moved);
+                  }
+              }
+          });
+}

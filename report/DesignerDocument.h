@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ObjectRef.h"
+#include "report/PageSettings.h"
 #include "report/ReportTemplate.h"
 
 #include <QObject>
@@ -40,12 +41,29 @@ public:
     void editObjects(const QList<ObjectRef>& refs, const QString& text,
                      const std::function<void(ReportObject&)>& edit);
     void removeObjects(const QList<ObjectRef>& refs);
+    // Copies of the objects put into a band, moved by offsetPx and given
+    // names of their own, as one undo step; the copies' refs.
+    QList<ObjectRef> pasteObjects(int page, const QString& bandName,
+                                  const QList<ReportObject>& objects, const QPointF& offsetPx,
+                                  const QString& text);
+    // Each object copied in its own band, moved by offsetPx, as one undo step.
+    QList<ObjectRef> duplicateObjects(const QList<ObjectRef>& refs, const QPointF& offsetPx);
+    enum class Stacking
+    {
+        Front, // drawn last, over the others of its band
+        Back
+    };
+    void restack(const QList<ObjectRef>& refs, Stacking to);
     QString addObject(int page, const QString& bandName, ReportObject object);
     // A memo showing the field, or a picture for picture fields.
     QString dropField(int page, const QString& bandName, const QString& dataSet,
                       const QString& field, bool picture, const QPointF& posPx);
 
     void setBandHeight(int page, const QString& bandName, double heightPx);
+    // Any change of one band (its flags, its height) as one undo step.
+    void editBand(int page, const QString& bandName, const QString& text,
+                  const std::function<void(ReportBand&)>& edit);
+    void setPageSettings(int page, const PageSettings& settings);
     // Bands other than master data exist once per page; empty when refused.
     QString addBand(int page, BandKind kind, const QString& dataSet);
     void removeBand(int page, const QString& bandName);

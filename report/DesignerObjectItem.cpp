@@ -71,7 +71,14 @@ void DesignerObjectItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWi
         flags |= FObject.vAlign == VAlign::Bottom   ? Qt::AlignBottom
                  : FObject.vAlign == VAlign::Center ? Qt::AlignVCenter
                                                     : Qt::AlignTop;
-        p->drawText(r.adjusted(2, 0, -2, 0), flags, FObject.text);
+        // Narrower where the printed text is (ReportFonts::widthScale).
+        const double scale = ReportFonts::widthScale(FObject.font);
+        const QRectF box = r.adjusted(2, 0, -2, 0);
+        p->save();
+        p->translate(box.topLeft());
+        p->scale(scale, 1.0);
+        p->drawText(QRectF(0, 0, box.width() / scale, box.height()), flags, FObject.text);
+        p->restore();
         p->setClipping(false);
         p->setPen(QPen(QColor(160, 160, 160), 0, Qt::DotLine));
         p->drawRect(r);

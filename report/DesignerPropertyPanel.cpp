@@ -2,6 +2,7 @@
 
 #include "report/DesignerDocument.h"
 #include "report/DesignerScene.h"
+#include "report/MemoTextEdit.h"
 #include "report/ReportUnits.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ DesignerPropertyPanel::DesignerPropertyPanel(DesignerDocument& document, Designe
 {
     auto* form = new QFormLayout(this);
     FName = new QLabel(this);
-    FText = new QLineEdit(this);
+    FText = new MemoTextEdit(this);
     FFontFamily = new QLineEdit(this);
     FFontSize = new QSpinBox(this);
     FFontSize->setRange(1, 300);
@@ -88,8 +89,8 @@ void DesignerPropertyPanel::edit(const QString& text,
 
 void DesignerPropertyPanel::connectUi()
 {
-    connect(FText, &QLineEdit::editingFinished, this, [this] {
-        const QString t = FText->text();
+    connect(FText, &MemoTextEdit::editingFinished, this, [this] {
+        const QString t = FText->toPlainText();
         edit(QStringLiteral("テキスト"), [t](ReportObject& o) {
             if (o.kind == ObjectKind::Memo)
                 o.text = t;
@@ -154,7 +155,7 @@ void DesignerPropertyPanel::refresh()
         FName->setText(refs.size() == 1
                            ? o->name
                            : QStringLiteral("%1 ほか %2 個").arg(o->name).arg(refs.size() - 1));
-        FText->setText(o->text);
+        FText->showText(o->text);
         FFontFamily->setText(o->font.family);
         FFontSize->setValue(o->font.pixelSize);
         FBold->setChecked(o->font.bold);

@@ -13,6 +13,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class MemoTextEdit;
 class QSpinBox;
 
 // Properties of the selected objects; an edit applies to all of them as one
@@ -33,7 +34,7 @@ private:
     DesignerDocument& FDocument;
     DesignerScene& FScene;
     QLabel* FName;
-    QLineEdit* FText;
+    MemoTextEdit* FText;
     QLineEdit* FFontFamily;
     QSpinBox* FFontSize;
     QCheckBox* FBold;

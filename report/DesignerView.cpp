@@ -8,7 +8,11 @@
 
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+
 #include <QMimeData>
+#include <algorithm>
+#include <cmath>
 
 DesignerView::DesignerView(DesignerDocument& document, DesignerScene& scene, ReportData* data,
                            QWidget* parent)
@@ -109,4 +113,30 @@ bool DesignerView::dropFieldAt(const QString& field, const QPointF& scenePos)
     FScene.rebuild();
     FScene.selectRefs({{page, bandName, name}});
     return true;
+}
+
+void DesignerView::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    if (qFuzzyCompare(zoom, FZoom))
+        return;
+    FZoom = zoom;
+    setTransform(QTransform::fromScale(zoom, zoom));
+    emit zoomChanged(zoom);
+}
+
+void DesignerView::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    // One notch (120) zooms by a quarter, about the point under the mouse.
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0)
+        return;
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setZoom(FZoom * std::pow(1.25, notches));
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    event->accept();
 }

@@ -1,6 +1,7 @@
 #include "report/LayoutPass.h"
 
 #include "report/BandPrinter.h"
+#include "report/LayoutCancelled.h"
 #include "report/ReportData.h"
 #include "report/ReportExpression.h"
 #include "report/ReportUnits.h"
@@ -13,8 +14,9 @@ constexpr double Eps = 1e-6;
 }
 
 LayoutPass::LayoutPass(const ReportTemplate& tpl, ReportData* data, BandPrinter& printer,
-                       QDateTime now, int totalPages)
-    : FTemplate(tpl), FData(data), FPrinter(printer), FNow(std::move(now)), FTotalPages(totalPages)
+                       QDateTime now, int totalPages, std::function<bool(int records)> progress)
+    : FTemplate(tpl), FData(data), FPrinter(printer), FNow(std::move(now)), FTotalPages(totalPages),
+      FProgress(std::move(progress))
 {
 }
 
@@ -22,6 +24,7 @@ PreparedReport LayoutPass::run()
 {
     for (const ReportPage& page : FTemplate.pages)
         layoutPage(page);
+    FOut.pictureData = FData;
     return std::move(FOut);
 }
 
@@ -67,6 +70,8 @@ void LayoutPass::layoutPage(const ReportPage& page)
         while (!FData->eof()) {
             ++FLine;
             placeData(band);
+            if (FProgress && !FProgress(++FRecords))
+                throw LayoutCancelled();
             FData->next();
         }
     }
@@ -194,16 +199,17 @@ void LayoutPass::place(const BandInstance& instance, double x, double y, const Q
             line.origin += offset;
         item.clip = clip;
         if (item.kind == PreparedItem::Kind::Picture) {
-            const QByteArray& bytes = instance.pictureBytes[i];
-            if (bytes.isEmpty())
-                continue;
-            auto it = FPictureIndex.constFind(bytes.constData());
-            if (it == FPictureIndex.constEnd()) {
-                FOut.pictures.append(bytes);
-                it = FPictureIndex.insert(FOut.pictures.last().constData(),
-                                          static_cast<int>(FOut.pictures.size()) - 1);
+            const QByteArray& held = instance.heldPictures[i];
+            if (!held.isEmpty()) {
+                auto it = FHeldIndex.constFind(held);
+                if (it == FHeldIndex.constEnd()) {
+                    FOut.pictures.append(held);
+                    it = FHeldIndex.insert(held, static_cast<int>(FOut.pictures.size()) - 1);
+                }
+                item.picture.held = *it;
             }
-            item.picture = *it;
+            if (item.picture.isNull())
+                continue;
         }
         page.items.append(std::move(item));
     }

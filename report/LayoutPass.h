@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <functional>
+
 class BandPrinter;
 class ReportData;
 struct ExpressionContext;
@@ -18,8 +20,9 @@ struct ExpressionContext;
 class LayoutPass
 {
 public:
+    // progress (may be empty) is told each record; false throws LayoutCancelled.
     LayoutPass(const ReportTemplate& tpl, ReportData* data, BandPrinter& printer, QDateTime now,
-               int totalPages);
+               int totalPages, std::function<bool(int records)> progress = {});
     PreparedReport run();
 
 private:
@@ -42,9 +45,11 @@ private:
     BandPrinter& FPrinter;
     QDateTime FNow;
     int FTotalPages;
+    std::function<bool(int records)> FProgress;
+    int FRecords = 0;
 
     PreparedReport FOut;
-    QHash<const char*, int> FPictureIndex;
+    QHash<QByteArray, int> FHeldIndex; // template pictures by their bytes
     const ReportPage* FPage = nullptr;
     bool FFirstPage = true;
     int FColumn = 0;

@@ -44,10 +44,10 @@ QString MemoryReportData::displayText(const QString& field) const
     return v.typeId() == QMetaType::QByteArray ? QString() : v.toString();
 }
 
-QByteArray MemoryReportData::bytes(const QString& field) const
+QByteArray MemoryReportData::bytes(int row, const QString& field) const
 {
-    if (FRows.isEmpty())
+    if (row < 0 || row >= FRows.size())
         return {};
-    const QVariant v = FRows[FCurrent].value(field);
+    const QVariant v = FRows[row].value(field);
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }

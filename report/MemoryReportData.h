@@ -26,7 +26,8 @@ public:
     void next() override;
     bool eof() const override;
     QString displayText(const QString& field) const override;
-    QByteArray bytes(const QString& field) const override;
+    int row() const override { return currentRow(); }
+    QByteArray bytes(int row, const QString& field) const override;
 
 private:
     QString FName;

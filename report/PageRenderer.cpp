@@ -28,7 +28,7 @@ double penWidth(const ReportFrame& frame)
 } // namespace
 
 PageRenderer::PageRenderer(const PreparedReport& report, double pictureDpi)
-    : FReport(report), FPictures(pictureDpi)
+    : FReport(report), FPictureDpi(pictureDpi)
 {
 }
 
@@ -54,14 +54,15 @@ void PageRenderer::paint(QPainter& painter, int page, double devicePixelsPerMm,
         return;
     painter.save();
     painter.scale(devicePixelsPerMm / R, devicePixelsPerMm / R);
+    const double pictureDpi = std::min(FPictureDpi, devicePixelsPerMm * 25.4);
     for (const PreparedItem& item : FReport.pages[page].items)
-        paintItem(painter, item);
+        paintItem(painter, item, pictureDpi);
     for (const QRectF& h : highlightsMm)
         painter.fillRect(ref(h), QColor(255, 200, 0, 90));
     painter.restore();
 }
 
-void PageRenderer::paintItem(QPainter& painter, const PreparedItem& item)
+void PageRenderer::paintItem(QPainter& painter, const PreparedItem& item, double pictureDpi)
 {
     painter.save();
     QRectF clip;
@@ -79,7 +80,7 @@ void PageRenderer::paintItem(QPainter& painter, const PreparedItem& item)
         paintFrame(painter, item);
         break;
     case PreparedItem::Kind::Picture:
-        paintPicture(painter, item);
+        paintPicture(painter, item, pictureDpi);
         paintFrame(painter, item);
         break;
     case PreparedItem::Kind::Line: {
@@ -105,22 +106,29 @@ void PageRenderer::paintText(QPainter& painter, const PreparedItem& item)
         item.font,
         static_cast<int>(std::lround(item.font.pixelSize * ReportUnits::ReferenceScale))));
     painter.setPen(item.font.color);
-    for (const auto& line : item.lines)
-        painter.drawText(ref(line.origin), line.text);
+    const double scale = ReportFonts::widthScale(item.font);
+    for (const auto& line : item.lines) {
+        if (scale == 1.0) {
+            painter.drawText(ref(line.origin), line.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(ref(line.origin));
+        painter.scale(scale, 1.0);
+        painter.drawText(QPointF(0, 0), line.text);
+        painter.restore();
+    }
 }
 
-void PageRenderer::paintPicture(QPainter& painter, const PreparedItem& item)
+void PageRenderer::paintPicture(QPainter& painter, const PreparedItem& item, double pictureDpi)
 {
-    if (item.picture < 0 || item.picture >= FReport.pictures.size())
+    if (item.picture.isNull())
         return;
-    const QByteArray& bytes = FReport.pictures[item.picture];
-    const QSizeF natural = FPictures.naturalSize(item.picture, bytes);
-    if (!natural.isValid())
-        return;
-    const QRectF target = ReportPictureCache::fitRect(item.rect, natural, item.fit);
-    const QImage image = FPictures.image(item.picture, bytes, target.size());
-    if (!image.isNull())
-        painter.drawImage(ref(target), image);
+    const ReportPictureCache::Drawn drawn = FPictures.draw(
+        item.picture.key(), [&] { return FReport.pictureBytes(item.picture); }, item.rect, item.fit,
+        pictureDpi);
+    if (!drawn.image.isNull())
+        painter.drawImage(ref(drawn.rect), drawn.image);
 }
 
 void PageRenderer::paintFrame(QPainter& painter, const PreparedItem& item)

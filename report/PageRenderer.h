@@ -10,24 +10,29 @@
 class QPainter;
 
 // Paints prepared pages onto any QPainter: preview images, printers, PDF.
-// The painter's origin is the paper's top left corner.
+// The painter's origin is the paper's top left corner. Pictures are read and
+// decoded when drawn, at the device's resolution but at most `pictureDpi`,
+// through a bounded cache.
 class PageRenderer
 {
 public:
-    explicit PageRenderer(const PreparedReport& report,
-                          double pictureDpi = ReportPictureCache::DefaultDpi);
+    static constexpr double DefaultPictureDpi = 300.0;
+
+    explicit PageRenderer(const PreparedReport& report, double pictureDpi = DefaultPictureDpi);
 
     void paint(QPainter& painter, int page, double devicePixelsPerMm,
                const QList<QRectF>& highlightsMm = {});
     // The page as an image, white paper, for previews and thumbnails.
     QImage pageImage(int page, double pixelsPerMm, const QList<QRectF>& highlightsMm = {});
+    const ReportPictureCache& pictureCache() const { return FPictures; }
 
 private:
-    void paintItem(QPainter& painter, const PreparedItem& item);
+    void paintItem(QPainter& painter, const PreparedItem& item, double pictureDpi);
     void paintText(QPainter& painter, const PreparedItem& item);
-    void paintPicture(QPainter& painter, const PreparedItem& item);
+    void paintPicture(QPainter& painter, const PreparedItem& item, double pictureDpi);
     void paintFrame(QPainter& painter, const PreparedItem& item);
 
     const PreparedReport& FReport;
+    double FPictureDpi;
     ReportPictureCache FPictures;
 };

@@ -3,7 +3,7 @@
 #include "report/ReportEnums.h"
 #include "report/ReportTemplate.h"
 
-// Paper and margins as the page setup edits them, in millimetres.
+// Paper, margins and columns as the page setup edits them, in millimetres.
 struct PageSettings
 {
     double paperWidth = 210;
@@ -13,6 +13,8 @@ struct PageSettings
     double marginTop = 10;
     double marginRight = 10;
     double marginBottom = 10;
+    int columns = 1;
+    double columnWidth = 0; // 0: the printable width shared evenly
 
     static PageSettings of(const ReportPage& page);
     void applyTo(ReportPage& page) const;

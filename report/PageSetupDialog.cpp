@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 struct Paper
@@ -58,6 +59,19 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent)
         FMargins[i]->setValue(values[i]);
         form->addRow(labels[i], FMargins[i]);
     }
+    FColumns = new QSpinBox(this);
+    FColumns->setObjectName(QStringLiteral("columns"));
+    FColumns->setRange(1, 20);
+    FColumns->setValue(settings.columns);
+    form->addRow(QStringLiteral("段数"), FColumns);
+    FColumnWidth = new QDoubleSpinBox(this);
+    FColumnWidth->setObjectName(QStringLiteral("columnWidth"));
+    FColumnWidth->setRange(0, 1000);
+    FColumnWidth->setDecimals(1);
+    FColumnWidth->setSpecialValueText(QStringLiteral("均等"));
+    FColumnWidth->setValue(settings.columnWidth);
+    form->addRow(QStringLiteral("段の幅 (mm)"), FColumnWidth);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -77,5 +91,7 @@ PageSettings PageSetupDialog::settings() const
     s.marginTop = FMargins[1]->value();
     s.marginRight = FMargins[2]->value();
     s.marginBottom = FMargins[3]->value();
+    s.columns = FColumns->value();
+    s.columnWidth = FColumnWidth->value();
     return s;
 }

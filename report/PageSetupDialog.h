@@ -7,8 +7,9 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QRadioButton;
+class QSpinBox;
 
-// Paper size, orientation and margins of a report's pages.
+// Paper size, orientation, margins and columns of a report's pages.
 class PageSetupDialog : public QDialog
 {
     Q_OBJECT
@@ -21,5 +22,7 @@ private:
     QRadioButton* FPortrait;
     QRadioButton* FLandscape;
     QDoubleSpinBox* FMargins[4];
+    QSpinBox* FColumns;
+    QDoubleSpinBox* FColumnWidth;
     PageSettings FOriginal;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/PictureRef.h"
 #include "report/ReportEnums.h"
 #include "report/ReportFont.h"
 #include "report/ReportFrame.h"
@@ -44,7 +45,7 @@ struct PreparedItem
     ReportFrame frame;
     QList<PreparedTextLine> lines;
 
-    int picture = -1; // index into PreparedReport::pictures
+    PictureRef picture;
     FitMode fit = FitMode::KeepAspect;
 
     // Text that waits for the page count; see ExpressionContext::TotalPagesMark.

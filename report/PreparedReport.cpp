@@ -1,5 +1,7 @@
 #include "report/PreparedReport.h"
 
+#include "report/ReportData.h"
+
 QList<FindHit> PreparedReport::find(const QString& text, Qt::CaseSensitivity cs) const
 {
     QList<FindHit> hits;
@@ -13,4 +15,13 @@ QList<FindHit> PreparedReport::find(const QString& text, Qt::CaseSensitivity cs)
                 hits.append({p, i});
     }
     return hits;
+}
+
+QByteArray PreparedReport::pictureBytes(const PictureRef& ref) const
+{
+    if (ref.held >= 0)
+        return pictures.value(ref.held);
+    if (!pictureData || ref.isNull())
+        return {};
+    return pictureData->bytes(ref.row, ref.field);
 }

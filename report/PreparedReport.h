@@ -20,13 +20,21 @@ struct FindHit
     int item = 0;
 };
 
-// The result of laying out a report: pages ready to be painted, the picture
-// bytes they refer to (each stored once), and the outline.
+class ReportData;
+
+// The result of laying out a report: pages ready to be painted, the pictures
+// it holds itself (template pictures, each stored once), and the outline.
+// Records' pictures stay in the data and are read when they are drawn, so
+// the data must outlive the painting of the pages.
 struct PreparedReport
 {
     QList<PreparedPage> pages;
     QList<QByteArray> pictures;
     QList<OutlineEntry> outline;
+    const ReportData* pictureData = nullptr;
+
+    // The picture's bytes, read now; empty when there are none.
+    QByteArray pictureBytes(const PictureRef& ref) const;
 
     QList<FindHit> find(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
 };

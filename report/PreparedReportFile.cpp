@@ -2,7 +2,9 @@
 
 #include "report/TemplateError.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -43,14 +45,14 @@ QString kindName(PreparedItem::Kind k)
     return {};
 }
 
-void writeItem(QXmlStreamWriter& w, const PreparedItem& item)
+void writeItem(QXmlStreamWriter& w, const PreparedItem& item, int picture)
 {
     w.writeStartElement(kindName(item.kind));
     w.writeAttribute(QStringLiteral("rect"), rect(item.rect));
     w.writeAttribute(QStringLiteral("clip"), item.clip.isNull() ? QString() : rect(item.clip));
     w.writeAttribute(QStringLiteral("clipped"), flag(item.clipped));
     w.writeAttribute(QStringLiteral("fill"), colour(item.fill));
-    w.writeAttribute(QStringLiteral("picture"), QString::number(item.picture));
+    w.writeAttribute(QStringLiteral("picture"), QString::number(picture));
     w.writeAttribute(QStringLiteral("fit"), ReportEnumNames::name(item.fit));
     w.writeAttribute(QStringLiteral("fontFamily"), item.font.family);
     w.writeAttribute(QStringLiteral("fontSize"), QString::number(item.font.pixelSize));
@@ -106,7 +108,7 @@ public:
             fail(QStringLiteral("印刷結果のXMLが壊れています: %1").arg(x.errorString()));
         for (const auto& p : r.pages)
             for (const auto& item : p.items)
-                if (item.picture >= r.pictures.size())
+                if (item.picture.held >= r.pictures.size())
                     fail(QStringLiteral("印刷結果の画像がありません。"));
         return r;
     }
@@ -149,7 +151,7 @@ private:
             item.clip = rectOf("clip");
             item.clipped = text("clipped") == QLatin1String("true");
             item.fill = text("fill").isEmpty() ? QColor() : QColor::fromString(text("fill"));
-            item.picture = text("picture").toInt();
+            item.picture.held = std::max(-1, text("picture").toInt());
             item.fit = ReportEnumNames::parse<FitMode>(text("fit")).value_or(FitMode::KeepAspect);
             item.font.family = text("fontFamily");
             item.font.pixelSize = text("fontSize").toInt();
@@ -181,10 +183,27 @@ private:
 };
 } // namespace
 
-QByteArray PreparedReportFile::write(const PreparedReport& report)
+void PreparedReportFile::write(const PreparedReport& report, QIODevice& device)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
+    // Records' pictures go into the file after the report's own, each once,
+    // read one at a time from the data.
+    QHash<QString, int> index;
+    QList<PictureRef> recordPictures;
+    const auto indexOf = [&](const PictureRef& ref) {
+        if (ref.isNull())
+            return -1;
+        if (ref.held >= 0)
+            return ref.held;
+        auto it = index.constFind(ref.key());
+        if (it == index.constEnd()) {
+            recordPictures.append(ref);
+            it = index.insert(ref.key(),
+                              static_cast<int>(report.pictures.size() + recordPictures.size() - 1));
+        }
+        return *it;
+    };
+
+    QXmlStreamWriter w(&device);
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(Root);
@@ -194,7 +213,7 @@ QByteArray PreparedReportFile::write(const PreparedReport& report)
         w.writeAttribute(QStringLiteral("width"), num(page.size.width()));
         w.writeAttribute(QStringLiteral("height"), num(page.size.height()));
         for (const auto& item : page.items)
-            writeItem(w, item);
+            writeItem(w, item, indexOf(item.picture));
         w.writeEndElement();
     }
     for (const auto& e : report.outline) {
@@ -206,8 +225,19 @@ QByteArray PreparedReportFile::write(const PreparedReport& report)
     }
     for (const auto& picture : report.pictures)
         w.writeTextElement(QStringLiteral("PictureData"), QString::fromLatin1(picture.toBase64()));
+    for (const auto& ref : recordPictures)
+        w.writeTextElement(QStringLiteral("PictureData"),
+                           QString::fromLatin1(report.pictureBytes(ref).toBase64()));
     w.writeEndElement();
     w.writeEndDocument();
+}
+
+QByteArray PreparedReportFile::write(const PreparedReport& report)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    write(report, buffer);
     return out;
 }
 
@@ -219,10 +249,13 @@ PreparedReport PreparedReportFile::read(const QByteArray& bytes)
 void PreparedReportFile::save(const PreparedReport& report, const QString& path)
 {
     QSaveFile file(path);
-    const QByteArray bytes = write(report);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(
-            QStringLiteral("印刷結果を保存できません: %1\r\n%2").arg(path, file.errorString()));
+    if (file.open(QIODevice::WriteOnly)) {
+        write(report, file);
+        if (file.error() == QFileDevice::NoError && file.commit())
+            return;
+    }
+    throw ReportError(
+        QStringLiteral("印刷結果を保存できません: %1\r\n%2").arg(path, file.errorString()));
 }
 
 PreparedReport PreparedReportFile::load(const QString& path)

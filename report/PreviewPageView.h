@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows one rendered page on a grey desk; the image is made by the preview.
+// Shows one rendered page on a grey desk; the image is made by the preview,
+// at the screen's device-pixel ratio, and drawn at its logical size.
 class PreviewPageView : public QWidget
 {
     Q_OBJECT

@@ -25,6 +25,9 @@ public:
 
     // The current row's field as printed (its display format applied).
     virtual QString displayText(const QString& field) const = 0;
-    // The current row's field as bytes (pictures).
-    virtual QByteArray bytes(const QString& field) const = 0;
+    // Where the walk stands, counted from 0; a prepared report names a
+    // record's picture by this row and reads it only when it draws it.
+    virtual int row() const = 0;
+    // A row's field as bytes (pictures); empty when there is no such row or field.
+    virtual QByteArray bytes(int row, const QString& field) const = 0;
 };

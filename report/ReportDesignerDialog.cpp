@@ -1,9 +1,11 @@
 #include "report/ReportDesignerDialog.h"
 
+#include "report/BandSettingsDialog.h"
 #include "report/DesignerPropertyPanel.h"
 #include "report/DesignerScene.h"
 #include "report/DesignerView.h"
 #include "report/FieldListWidget.h"
+#include "report/PageSetupDialog.h"
 #include "report/Report.h"
 #include "report/ReportData.h"
 #include "report/ReportError.h"
@@ -11,9 +13,11 @@
 #include "report/ReportPreviewDialog.h"
 #include "report/ReportPrompter.h"
 #include "report/ReportUnits.h"
+#include "report/SaveFileChooser.h"
 #include "report/TemplateReader.h"
 #include "report/TemplateWriter.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 const QString Filter = QStringLiteral("fr3ファイル (*.fr3);;すべてのファイル (*.*)");
@@ -99,8 +105,33 @@ void ReportDesignerDialog::buildUi()
     bar->addWidget(bandButton);
     connect(bar->addAction(QStringLiteral("バンド削除")), &QAction::triggered, this,
             &ReportDesignerDialog::removeCurrentBand);
+    connect(bar->addAction(QStringLiteral("バンドの設定")), &QAction::triggered, this,
+            &ReportDesignerDialog::bandSettings);
+    connect(bar->addAction(QStringLiteral("ページ設定")), &QAction::triggered, this,
+            &ReportDesignerDialog::pageSetup);
     connect(bar->addAction(QStringLiteral("削除")), &QAction::triggered, this,
             [this] { FDocument.removeObjects(FScene->selectedRefs()); });
+    QAction* copy = bar->addAction(QStringLiteral("コピー"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &ReportDesignerDialog::copySelection);
+    QAction* paste = bar->addAction(QStringLiteral("貼り付け"));
+    paste->setShortcut(QKeySequence::Paste);
+    connect(paste, &QAction::triggered, this, &ReportDesignerDialog::paste);
+    QAction* duplicate = bar->addAction(QStringLiteral("複製"));
+    duplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(duplicate, &QAction::triggered, this, [this] {
+        const double step = FScene->grid() * 2;
+        const QList<ObjectRef> copies =
+            FDocument.duplicateObjects(FScene->selectedRefs(), QPointF(step, step));
+        FScene->rebuild(); // the copies get their items now, to be selected
+        FScene->selectRefs(copies);
+    });
+    connect(bar->addAction(QStringLiteral("最前面へ")), &QAction::triggered, this, [this] {
+        FDocument.restack(FScene->selectedRefs(), DesignerDocument::Stacking::Front);
+    });
+    connect(bar->addAction(QStringLiteral("最背面へ")), &QAction::triggered, this, [this] {
+        FDocument.restack(FScene->selectedRefs(), DesignerDocument::Stacking::Back);
+    });
     bar->addSeparator();
     using A = DesignerDocument::Alignment;
     const QList<std::pair<QString, A>> aligns{
@@ -128,6 +159,26 @@ void ReportDesignerDialog::buildUi()
     splitter->addWidget(FProperties);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({170, 760, 270});
+
+    // The zoom box follows Ctrl+wheel and sets the zoom when a step is picked.
+    bar->addSeparator();
+    auto* zoomBox = new QComboBox(bar);
+    zoomBox->setObjectName(QStringLiteral("zoom"));
+    for (int percent : {25, 50, 75, 100, 150, 200, 300, 400})
+        zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
+    zoomBox->setCurrentIndex(zoomBox->findData(100));
+    bar->addWidget(zoomBox);
+    connect(zoomBox, &QComboBox::activated, this, [this, zoomBox](int index) {
+        FView->setZoom(zoomBox->itemData(index).toInt() / 100.0);
+    });
+    connect(FView, &DesignerView::zoomChanged, zoomBox, [zoomBox](double zoom) {
+        const QSignalBlocker block(zoomBox);
+        const int percent = static_cast<int>(std::lround(zoom * 100));
+        const int index = zoomBox->findData(percent);
+        if (index < 0)
+            zoomBox->setPlaceholderText(QStringLiteral("%1%").arg(percent));
+        zoomBox->setCurrentIndex(index);
+    });
 }
 
 void ReportDesignerDialog::updateTitle()
@@ -137,8 +188,25 @@ void ReportDesignerDialog::updateTitle()
                             FDocument.undoStack()->isClean() ? QString() : QStringLiteral(" *")));
 }
 
+bool ReportDesignerDialog::mayLeaveTemplate()
+{
+    if (FDocument.undoStack()->isClean())
+        return true;
+    switch (FPrompter.choose(this, QStringLiteral("テンプレートの変更を保存しますか？"),
+                             {QStringLiteral("保存"), QStringLiteral("保存しない")})) {
+    case 0:
+        return save(); // a failed or cancelled save keeps the template open
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ReportDesignerDialog::newReport()
 {
+    if (!mayLeaveTemplate())
+        return;
     FDocument.reset(ReportTemplate::newReport(FData ? FData->name() : QString()));
     FReport.setFileName(Untitled);
     updateTitle();
@@ -146,6 +214,8 @@ void ReportDesignerDialog::newReport()
 
 void ReportDesignerDialog::openTemplate()
 {
+    if (!mayLeaveTemplate())
+        return;
     const QString path =
         FPrompter.openFileName(this, QStringLiteral("fr3ファイルを開く"),
                                QFileInfo(FReport.fileName()).absolutePath(), Filter);
@@ -179,11 +249,10 @@ bool ReportDesignerDialog::save()
 bool ReportDesignerDialog::saveAs()
 {
     const QString name = FReport.fileName().isEmpty() ? Untitled : FReport.fileName();
-    QString path = FPrompter.saveFileName(this, QStringLiteral("名前を付けて保存"), name, Filter);
+    const QString path = SaveFileChooser::choose(
+        FPrompter, this, QStringLiteral("名前を付けて保存"), name, Filter, QStringLiteral("fr3"));
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".fr3");
     FReport.setFileName(path);
     updateTitle();
     return save();
@@ -192,7 +261,8 @@ bool ReportDesignerDialog::saveAs()
 void ReportDesignerDialog::preview()
 {
     ReportPreviewDialog dialog(FDocument.reportTemplate(), FData, FPrompter, this);
-    dialog.exec();
+    if (!dialog.wasCancelled())
+        FPrompter.showModal(dialog);
 }
 
 QString ReportDesignerDialog::insertObject(ObjectKind kind)
@@ -225,6 +295,50 @@ QString ReportDesignerDialog::addBand(BandKind kind)
     return name;
 }
 
+void ReportDesignerDialog::copySelection()
+{
+    FCopied.clear();
+    for (const ObjectRef& ref : FScene->selectedRefs())
+        if (const ReportObject* o = FDocument.object(ref))
+            FCopied.append(*o);
+}
+
+void ReportDesignerDialog::paste()
+{
+    const QString band = FScene->currentBand();
+    if (band.isEmpty() || FCopied.isEmpty())
+        return;
+    const double step = FScene->grid() * 2;
+    const QList<ObjectRef> pasted = FDocument.pasteObjects(
+        FScene->page(), band, FCopied, QPointF(step, step), QStringLiteral("貼り付け"));
+    FScene->rebuild(); // the copies get their items now, to be selected
+    FScene->selectRefs(pasted);
+}
+
+void ReportDesignerDialog::pageSetup()
+{
+    const int page = FScene->page();
+    const auto& pages = FDocument.reportTemplate().pages;
+    if (page < 0 || page >= pages.size())
+        return;
+    PageSetupDialog dialog(PageSettings::of(pages[page]), this);
+    if (FPrompter.showModal(dialog) == QDialog::Accepted)
+        FDocument.setPageSettings(page, dialog.settings());
+}
+
+void ReportDesignerDialog::bandSettings()
+{
+    const ReportBand* band = FDocument.band(FScene->page(), FScene->currentBand());
+    if (!band)
+        return;
+    BandSettingsDialog dialog(*band, this);
+    if (FPrompter.showModal(dialog) != QDialog::Accepted)
+        return;
+    const ReportBand chosen = dialog.band();
+    FDocument.editBand(FScene->page(), band->name, QStringLiteral("バンドの設定"),
+                       [&chosen](ReportBand& b) { b = chosen; });
+}
+
 void ReportDesignerDialog::removeCurrentBand()
 {
     const QString band = FScene->currentBand();
@@ -244,9 +358,8 @@ void ReportDesignerDialog::sameSize(bool width, bool height)
 
 void ReportDesignerDialog::done(int result)
 {
-    if (!FDocument.undoStack()->isClean() &&
-        FPrompter.confirm(this, QStringLiteral("テンプレートの変更を保存しますか？")))
-        save();
+    if (!mayLeaveTemplate())
+        return; // the designer stays open with its edits
     FReport.setTemplate(FDocument.reportTemplate());
     QDialog::done(result);
 }

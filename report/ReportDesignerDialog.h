@@ -36,13 +36,25 @@ public:
     QString insertObject(ObjectKind kind);
     QString addBand(BandKind kind);
     void removeCurrentBand();
+    // Copies the selected objects inside the designer; paste puts them,
+    // a little moved, into the current band.
+    void copySelection();
+    void paste();
+    // Paper, orientation, margins and columns of the page shown.
+    void pageSetup();
+    // Height and printing of the current band.
+    void bandSettings();
     void align(DesignerDocument::Alignment alignment);
     void sameSize(bool width, bool height);
 
 protected:
+    // Closes unless the user keeps the designer open at the unsaved-edits question.
     void done(int result) override;
 
 private:
+    // Asks about unsaved edits: 保存 / 保存しない / キャンセル; true when the
+    // template may be left (saved, or its edits given up).
+    bool mayLeaveTemplate();
     void buildUi();
     void updateTitle();
 
@@ -52,6 +64,7 @@ private:
     DesignerDocument FDocument;
     DesignerScene* FScene = nullptr;
     DesignerView* FView = nullptr;
+    QList<ReportObject> FCopied;
     FieldListWidget* FFields = nullptr;
     DesignerPropertyPanel* FProperties = nullptr;
 };

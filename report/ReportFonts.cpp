@@ -13,6 +13,18 @@ QString ReportFonts::latinFamily()
     return QStringLiteral("DejaVu Sans Condensed");
 }
 
+double ReportFonts::widthScale(const ReportFont& font)
+{
+    // "Meiryo UI" has proportional kana and narrow letters; set in the
+    // installed families at their own width, its captions would not fit
+    // the boxes made for it ("ファイル名:" at 12 pixels in 15 mm). Where it is
+    // installed it is used as it is.
+    static const bool meiryoUi = QFontDatabase::hasFamily(QStringLiteral("Meiryo UI"));
+    if (!meiryoUi && font.family.compare(QStringLiteral("Meiryo UI"), Qt::CaseInsensitive) == 0)
+        return NarrowUiScale;
+    return 1.0;
+}
+
 QFont ReportFonts::font(const ReportFont& font, int pixelSize)
 {
     static QHash<QString, bool> installed;

@@ -16,6 +16,11 @@ public:
     static QString japaneseFamily();
     static QString latinFamily();
     static QFont font(const ReportFont& font, int pixelSize);
+    // How much narrower than font() the text is set: below 1 for a narrow
+    // Japanese face that is not installed, whose place the families of
+    // font() take, drawn narrower by this factor. Layout and drawing both apply it.
+    static double widthScale(const ReportFont& font);
+    static constexpr double NarrowUiScale = 0.8;
     // A window's font with the Japanese family named after its own.
     static QFont uiFont(const QFont& base);
 };

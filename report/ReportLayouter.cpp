@@ -6,7 +6,7 @@
 #include "report/TextLayouter.h"
 
 PreparedReport ReportLayouter::layout(const ReportTemplate& tpl, ReportData* data,
-                                      const QDateTime& now)
+                                      const QDateTime& now, const Progress& progress)
 {
     BandPrinter printer;
     bool countMovesLayout = false;
@@ -17,7 +17,7 @@ PreparedReport ReportLayouter::layout(const ReportTemplate& tpl, ReportData* dat
     int guess = 1;
     PreparedReport result;
     for (int pass = 0; pass < MaxPasses; ++pass) {
-        result = LayoutPass(tpl, data, printer, now, guess).run();
+        result = LayoutPass(tpl, data, printer, now, guess, progress).run();
         const int pages = static_cast<int>(result.pages.size());
         if (pages == guess || !countMovesLayout)
             break;

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 class ReportData;
 
 // Lays out a template over data into a prepared report. The page count is
@@ -15,5 +17,10 @@ class ReportLayouter
 public:
     static constexpr int MaxPasses = 5;
 
-    static PreparedReport layout(const ReportTemplate& tpl, ReportData* data, const QDateTime& now);
+    // Told the number of records laid out so far in the current pass; false
+    // stops the layout with LayoutCancelled.
+    using Progress = std::function<bool(int records)>;
+
+    static PreparedReport layout(const ReportTemplate& tpl, ReportData* data, const QDateTime& now,
+                                 const Progress& progress = {});
 };

@@ -1,5 +1,6 @@
 #include "report/ReportPreviewDialog.h"
 
+#include "report/LayoutCancelled.h"
 #include "report/PageSetupDialog.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedReportFile.h"
@@ -7,11 +8,14 @@
 #include "report/ReportError.h"
 #include "report/ReportFonts.h"
 #include "report/ReportLayouter.h"
+#include "report/ReportPrintJob.h"
 #include "report/ReportPrompter.h"
+#include "report/SaveFileChooser.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +23,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -43,7 +48,38 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& tpl, ReportData* 
     resize(1000, 800);
     buildUi();
     connectUi();
-    setReport(ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime()));
+    layOut();
+}
+
+bool ReportPreviewDialog::layOut()
+{
+    // A long report shows how far it has come, stays responsive, and can be
+    // stopped; a short one is done before the progress window would show.
+    QProgressDialog progress(QStringLiteral("印刷の準備をしています…"),
+                             QStringLiteral("キャンセル"), 0, 0,
+                             parentWidget() ? parentWidget() : this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(ProgressDelayMs);
+    progress.setValue(0); // starts the delay after which it shows
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto onProgress = [&](int records) {
+        if (sinceEvents.elapsed() >= 50) {
+            progress.setLabelText(QStringLiteral("印刷の準備をしています… %1件").arg(records));
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !progress.wasCanceled();
+    };
+    try {
+        setReport(
+            ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime(), onProgress));
+        FCancelled = false;
+    } catch (const LayoutCancelled&) {
+        FCancelled = true; // the report stays as it was
+    }
+    return !FCancelled;
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
@@ -200,9 +236,13 @@ void ReportPreviewDialog::fillThumbnails()
         return;
     FThumbnailsDone = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int i = 0; i < pageCount(); ++i)
-        FThumbnails->item(i)->setIcon(
-            QIcon(QPixmap::fromImage(FRenderer->pageImage(i, ThumbnailPixelsPerMm))));
+    // Small images: pictures on them are decoded at this size too.
+    const double ratio = FThumbnails->devicePixelRatioF();
+    for (int i = 0; i < pageCount(); ++i) {
+        QImage image = FRenderer->pageImage(i, ThumbnailPixelsPerMm * ratio);
+        image.setDevicePixelRatio(ratio);
+        FThumbnails->item(i)->setIcon(QIcon(QPixmap::fromImage(image)));
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -221,8 +261,14 @@ void ReportPreviewDialog::refreshPage()
         FZoom =
             std::max(0.05, FZoomMode == ZoomMode::Width ? byWidth : std::min(byWidth, byHeight));
     }
-    if (pageCount() > 0)
-        FView->setPageImage(FRenderer->pageImage(FPage, FZoom * screenPixelsPerMm(), highlights()));
+    if (pageCount() > 0) {
+        // Rendered in device pixels, so a scaled screen shows it sharp.
+        const double ratio = FView->devicePixelRatioF();
+        QImage image =
+            FRenderer->pageImage(FPage, FZoom * screenPixelsPerMm() * ratio, highlights());
+        image.setDevicePixelRatio(ratio);
+        FView->setPageImage(image);
+    }
     updateStates();
 }
 
@@ -320,8 +366,10 @@ bool ReportPreviewDialog::findNext(const QString& text)
 
 void ReportPreviewDialog::applyPageSetup(const PageSettings& settings)
 {
+    const ReportTemplate before = FTemplate;
     settings.applyTo(FTemplate);
-    setReport(ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime()));
+    if (!layOut())
+        FTemplate = before; // stopped: the pages shown still belong to the old settings
 }
 
 void ReportPreviewDialog::pageSetup()
@@ -329,15 +377,15 @@ void ReportPreviewDialog::pageSetup()
     if (FTemplate.pages.isEmpty())
         return;
     PageSetupDialog dialog(PageSettings::of(FTemplate.pages.first()), this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (FPrompter.showModal(dialog) == QDialog::Accepted)
         applyPageSetup(dialog.settings());
 }
 
 void ReportPreviewDialog::exportPdf()
 {
-    const QString path =
-        FPrompter.saveFileName(this, QStringLiteral("PDFファイルに出力"),
-                               QStringLiteral("report.pdf"), QStringLiteral("PDFファイル (*.pdf)"));
+    const QString path = SaveFileChooser::choose(
+        FPrompter, this, QStringLiteral("PDFファイルに出力"), QStringLiteral("report.pdf"),
+        QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     try {
@@ -352,9 +400,9 @@ void ReportPreviewDialog::exportPdf()
 void ReportPreviewDialog::savePrepared()
 {
     const QString ext = PreparedReportFile::extension();
-    const QString path = FPrompter.saveFileName(this, QStringLiteral("印刷結果を保存"),
-                                                QStringLiteral("report.%1").arg(ext),
-                                                QStringLiteral("印刷結果 (*.%1)").arg(ext));
+    const QString path = SaveFileChooser::choose(FPrompter, this, QStringLiteral("印刷結果を保存"),
+                                                 QStringLiteral("report.%1").arg(ext),
+                                                 QStringLiteral("印刷結果 (*.%1)").arg(ext), ext);
     if (path.isEmpty())
         return;
     try {
@@ -385,29 +433,27 @@ void ReportPreviewDialog::loadPrepared()
 
 void ReportPreviewDialog::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setFromTo(1, pageCount());
-    if (!FReport.pages.isEmpty())
-        PdfExporter::setPageFor(printer, FReport.pages.first());
-    QPrintDialog dialog(&printer, this);
+    if (pageCount() == 0)
+        return;
+    const std::unique_ptr<QPrinter> printer = FNewPrinter();
+    // The dialog starts on the report's own paper; what the user picks there stands.
+    PdfExporter::setPageFor(*printer, FReport.pages.first());
+    printer->setFromTo(1, pageCount());
+    QPrintDialog dialog(printer.get(), this);
     dialog.setMinMax(1, pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    if (FPrompter.showModal(dialog) != QDialog::Accepted)
         return;
-    int from = 0;
-    int to = pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = std::max(0, printer.fromPage() - 1);
-        to = std::min(pageCount() - 1, printer.toPage() - 1);
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = FPage;
+    try {
+        ReportPrintJob::print(FReport, *printer,
+                              ReportPrintJob::rangeOf(*printer, FPage, pageCount()));
+    } catch (const ReportError& e) {
+        FPrompter.error(this, e.message());
     }
-    PdfExporter::setPageFor(printer, FReport.pages[from]);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        FPrompter.error(this, QStringLiteral("印刷を開始できません。"));
-        return;
-    }
-    PdfExporter::paintPages(FReport, printer, painter, from, to, printer.resolution() / 25.4);
-    painter.end();
+}
+
+void ReportPreviewDialog::setPrinterFactory(PrinterFactory factory)
+{
+    FNewPrinter = std::move(factory);
 }

@@ -6,6 +6,8 @@
 #include "report/ReportTemplate.h"
 
 #include <QDialog>
+#include <QPrinter>
+#include <functional>
 #include <memory>
 
 class PreviewPageView;
@@ -32,7 +34,13 @@ public:
                         QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
+    // How long a layout runs before its progress window shows.
+    static constexpr int ProgressDelayMs = 400;
+
     const PreparedReport& prepared() const { return FReport; }
+    // The user stopped the last layout; a preview whose first layout was
+    // stopped has nothing to show and is not shown.
+    bool wasCancelled() const { return FCancelled; }
     int currentPage() const { return FPage; }
     int pageCount() const { return static_cast<int>(FReport.pages.size()); }
     double zoom() const { return FZoom; }
@@ -50,12 +58,17 @@ public:
     void print();
     void pageSetup();
 
+    // Where print() prints; the program's default printer unless a test gives another.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterFactory(PrinterFactory factory);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildUi();
     void connectUi();
+    bool layOut();
     void setReport(PreparedReport report);
     void refreshPage();
     void refreshOutline();
@@ -80,6 +93,10 @@ private:
     int FHitIndex = -1;
     QString FFindText;
     bool FThumbnailsDone = false;
+    bool FCancelled = false;
+    PrinterFactory FNewPrinter = [] {
+        return std::make_unique<QPrinter>(QPrinter::HighResolution);
+    };
 
     QScrollArea* FScroll = nullptr;
     PreviewPageView* FView = nullptr;

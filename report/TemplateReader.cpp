@@ -5,9 +5,18 @@
 #include "report/TemplateWriter.h"
 
 #include <QFile>
+
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace {
+// What a template may hold: lengths in millimetres (paper of up to 5 m),
+// font sizes in pixels, columns per page.
+constexpr double MaxLengthMm = 5000;
+constexpr double MaxFrameMm = 100;
+constexpr double MaxFontPixels = 2000;
+constexpr double MaxColumns = 20;
+
 class Reader
 {
 public:
@@ -62,19 +71,30 @@ private:
     {
         return x.attributes().value(QLatin1String(name)).toString();
     }
-    double number(const char* name, double fallback = 0)
+    // A number within [min, max]; "nan", "inf" and numbers out of the range
+    // are refused, so nothing later computes with them.
+    double number(const char* name, double fallback, double min, double max)
     {
         const auto v = x.attributes().value(QLatin1String(name));
         if (v.isEmpty())
             return fallback;
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             fail(QStringLiteral("数値ではありません: %1=\"%2\"")
                      .arg(QLatin1String(name), v.toString()));
+        if (d < min || d > max)
+            fail(QStringLiteral("数値が範囲外です: %1=\"%2\"（%3 から %4 まで）")
+                     .arg(QLatin1String(name), v.toString())
+                     .arg(min)
+                     .arg(max));
         return d;
     }
-    double px(const char* name) { return ReportUnits::mmToPx(number(name)); }
+    // A length in millimetres, kept in pixels.
+    double px(const char* name, double min, double max)
+    {
+        return ReportUnits::mmToPx(number(name, 0, min, max));
+    }
     bool flag(const char* name, bool fallback = false)
     {
         const auto v = x.attributes().value(QLatin1String(name));
@@ -112,7 +132,7 @@ private:
     {
         ReportFont f;
         f.family = text("family");
-        f.pixelSize = static_cast<int>(number("pixelSize", 13));
+        f.pixelSize = static_cast<int>(number("pixelSize", 13, 1, MaxFontPixels));
         f.bold = flag("bold");
         f.italic = flag("italic");
         f.underline = flag("underline");
@@ -128,7 +148,7 @@ private:
         f.top = flag("top");
         f.right = flag("right");
         f.bottom = flag("bottom");
-        f.width = px("width");
+        f.width = px("width", 0, MaxFrameMm);
         f.color = colour("color");
         x.skipCurrentElement();
         return f;
@@ -139,7 +159,8 @@ private:
         ReportObject o;
         o.kind = kind;
         o.name = text("name");
-        o.rect = QRectF(px("left"), px("top"), px("width"), px("height"));
+        o.rect = QRectF(px("left", -MaxLengthMm, MaxLengthMm), px("top", -MaxLengthMm, MaxLengthMm),
+                        px("width", 0, MaxLengthMm), px("height", 0, MaxLengthMm));
         o.hAlign = enumValue("hAlign", HAlign::Left);
         o.vAlign = enumValue("vAlign", VAlign::Top);
         o.wordWrap = flag("wordWrap", true);
@@ -170,7 +191,7 @@ private:
         ReportBand b;
         b.kind = enumValue("kind", BandKind::MasterData);
         b.name = text("name");
-        b.height = px("height");
+        b.height = px("height", 0, MaxLengthMm);
         b.canGrow = flag("canGrow");
         b.keepTogether = flag("keepTogether");
         b.startNewPage = flag("startNewPage");
@@ -190,24 +211,24 @@ private:
     {
         ReportPage p;
         p.name = text("name");
-        p.paperWidth = number("paperWidth", 210);
-        p.paperHeight = number("paperHeight", 297);
+        p.paperWidth = number("paperWidth", 210, 1, MaxLengthMm);
+        p.paperHeight = number("paperHeight", 297, 1, MaxLengthMm);
         p.orientation = enumValue("orientation", PageOrientation::Portrait);
-        p.marginLeft = number("marginLeft");
-        p.marginTop = number("marginTop");
-        p.marginRight = number("marginRight");
-        p.marginBottom = number("marginBottom");
-        p.columns = static_cast<int>(number("columns", 1));
-        p.columnWidth = number("columnWidth");
+        p.marginLeft = number("marginLeft", 0, 0, MaxLengthMm);
+        p.marginTop = number("marginTop", 0, 0, MaxLengthMm);
+        p.marginRight = number("marginRight", 0, 0, MaxLengthMm);
+        p.marginBottom = number("marginBottom", 0, 0, MaxLengthMm);
+        p.columns = static_cast<int>(number("columns", 1, 1, MaxColumns));
+        p.columnWidth = number("columnWidth", 0, 0, MaxLengthMm);
         for (const QString& part :
              text("columnPositions").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             bool ok = false;
             const double v = part.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(v) || v < 0 || v > MaxLengthMm)
                 fail(QStringLiteral("数値ではありません: columnPositions=\"%1\"").arg(part));
             p.columnPositions.append(v);
         }
-        if (p.paperWidth <= 0 || p.paperHeight <= 0 || p.columns < 1 || p.columns > 20)
+        if (p.printableWidth() <= 0 || p.printableHeight() <= 0)
             fail(QStringLiteral("ページの大きさか段数が正しくありません。"));
         while (x.readNextStartElement()) {
             if (x.name() == QLatin1String("Font"))
@@ -222,6 +243,13 @@ private:
 
     QXmlStreamReader x;
 };
+
+QString tooLarge(const QString& path)
+{
+    return QStringLiteral("テンプレートを開けません: %1\r\nファイルが大きすぎます（%2 MB まで）。")
+        .arg(path)
+        .arg(TemplateReader::MaxFileBytes / (1024 * 1024));
+}
 } // namespace
 
 ReportTemplate TemplateReader::read(const QByteArray& bytes)
@@ -235,8 +263,15 @@ ReportTemplate TemplateReader::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(
             QStringLiteral("テンプレートを開けません: %1\r\n%2").arg(path, file.errorString()));
+    // Checked before anything is read, and read no further than the limit
+    // (a device or a growing file has no size to check).
+    if (file.size() > TemplateReader::MaxFileBytes)
+        throw ReportError(tooLarge(path));
+    const QByteArray bytes = file.read(TemplateReader::MaxFileBytes + 1);
+    if (bytes.size() > TemplateReader::MaxFileBytes)
+        throw ReportError(tooLarge(path));
     try {
-        return read(file.readAll());
+        return read(bytes);
     } catch (const TemplateError& e) {
         throw TemplateError(QStringLiteral("%1\r\n%2").arg(path, e.reason()), e.line(), e.column());
     }

@@ -24,6 +24,9 @@ QList<Line> breakLines(const QString& text, const ReportFont& rf, bool wordWrap,
     using ReportUnits::ReferenceScale;
     const QFont font =
         ReportFonts::font(rf, static_cast<int>(std::lround(rf.pixelSize * ReferenceScale)));
+    // Text drawn narrower is laid out in a box as much wider, then measured back.
+    const double scale = ReportFonts::widthScale(rf);
+    width /= scale;
     QList<Line> lines;
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -52,7 +55,7 @@ QList<Line> breakLines(const QString& text, const ReportFont& rf, bool wordWrap,
             QString part = paragraph.mid(tl.textStart(), tl.textLength());
             while (part.endsWith(QLatin1Char(' ')))
                 part.chop(1);
-            lines.append({part, tl.naturalTextWidth() / ReferenceScale,
+            lines.append({part, tl.naturalTextWidth() * scale / ReferenceScale,
                           tl.ascent() / ReferenceScale,
                           (tl.ascent() + tl.descent()) / ReferenceScale});
         }

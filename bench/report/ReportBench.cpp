@@ -1,9 +1,12 @@
+#include "OriginalPictureData.h"
+
 #include "report/MemoryReportData.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -119,6 +122,43 @@ void BM_BuiltInList1000TextOnly(benchmark::State& state)
     prepareAndExport(state, false, 0);
 }
 
+// Resident memory figures of /proc/self/status, in MB ("VmRSS", "VmHWM").
+double statusMb(const char* name)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// 1,000 records whose pictures are 8 MB camera originals: the preview's
+// first pages and the whole PDF. Reports the peak resident memory above the
+// start (the goal is under 400 MB).
+void BM_BuiltInList1000Originals8MB(benchmark::State& state)
+{
+    const auto texts = records(1000, false);
+    OriginalPictureData data(*texts, OriginalPictureData::original(4000, 3000, 8 << 20));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("originals.pdf");
+    const Report report;
+    const double start = statusMb("VmRSS");
+    QFile clear("/proc/self/clear_refs"); // restart the peak here
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    qint64 pages = 0;
+    for (auto _ : state) {
+        const PreparedReport prepared = report.prepare(&data);
+        PdfExporter::exportPdf(prepared, path);
+        pages += prepared.pages.size();
+    }
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    state.counters["peak_mb_above_start"] = statusMb("VmHWM") - start;
+}
+
 void BM_Prepare1000(benchmark::State& state)
 {
     auto data = records(1000, true);
@@ -131,6 +171,7 @@ BENCHMARK(BM_BuiltInList1000WithPictures)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_BuiltInList1000SmoothPictures)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuiltInList1000Pictures300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuiltInList1000TextOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BuiltInList1000Originals8MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Prepare1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 

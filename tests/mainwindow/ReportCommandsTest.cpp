@@ -154,7 +154,9 @@ TEST_F(ReportCommandsTest, ALoadedTemplateIsRememberedAndACancelledPickDesignsIt
     }
 }
 
-TEST_F(ReportCommandsTest, ABrokenTemplateIsToldAndTheReportKeepsItsList)
+// The user picked one file: a template that cannot be read is told and the
+// command ends there, instead of going on with the template held before.
+TEST_F(ReportCommandsTest, ABrokenTemplateIsToldAndEndsTheCommand)
 {
     const QString broken = dir.filePath(QStringLiteral("broken.fr3"));
     QFile f(broken);
@@ -162,14 +164,20 @@ TEST_F(ReportCommandsTest, ABrokenTemplateIsToldAndTheReportKeepsItsList)
     f.write("<?xml version=\"1.0\"?>\n<report><page>");
     f.close();
 
-    prompter.answerFile(broken).answerOk().answerModal(QDialog::Accepted);
+    prompter.answerFile(broken).answerOk();
     commands.BitBtnFreeInsatuClick();
+    prompter.answerFile(broken).answerOk();
+    commands.BitBtnFreeDesignClick();
     expectFinished();
 
     const auto shown = prompts();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1].kind, PromptKind::Error);
-    EXPECT_EQ(shown[2].kind, PromptKind::Modal);
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i : {1, 3}) {
+        EXPECT_EQ(shown[i].kind, PromptKind::Error);
+        EXPECT_TRUE(shown[i].text.contains(broken) ||
+                    shown[i].text.contains(QDir::toNativeSeparators(broken)))
+            << shown[i].text.toStdString();
+    }
     EXPECT_TRUE(dm.frxRepFreeInsatu.reportTemplate() == BuiltInLayout::create());
     EXPECT_FALSE(rememberedTemplate().has_value());
 }
@@ -228,16 +236,21 @@ TEST_F(ReportCommandsTest, TheBuiltInListOfTheDemoCatalogueExportsToPdf)
     const auto shown = prompts();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].kind, PromptKind::SaveFile);
+    EXPECT_EQ(shown[2].file.defaultExtension, QStringLiteral("pdf"));
     ASSERT_EQ(shown[2].file.filters.size(), 1u);
     EXPECT_EQ(shown[2].file.filters[0].patterns, QStringLiteral("*.pdf"));
 
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
     for (const char* expected :
          {"ミルフォリオ一覧印刷", "撮影日:", "撮影地:", "テーマ:", "タイトル:", "保存先:",
-          "初日の富士", "新緑の雲場池", "2024年1月2日(", "IMG_1000.JPG"})
+          "ファイル名:", "初日の富士", "新緑の雲場池", "2024年1月2日(", "IMG_1000.JPG"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.left(1500).toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\s*/\\s*2"))));
+    // Every shooting date-time printed whole, to its seconds, two-digit days included.
+    const QRegularExpression dateTime(
+        QStringLiteral("撮影日:\\s*\\d{4}年\\d{1,2}月\\d{1,2}日\\([^)]+\\) \\d{2}:\\d{2}:\\d{2}"));
+    EXPECT_EQ(text.count(dateTime), 20) << text.toStdString();
     EXPECT_EQ(text.count(u'\f'), 2);
 }
 

@@ -7,14 +7,30 @@
 #include "report/DesignerSnap.h"
 #include "report/DesignerView.h"
 #include "report/FieldListWidget.h"
+#include "report/MemoTextEdit.h"
 #include "report/Report.h"
 #include "report/ReportDesignerDialog.h"
+#include "report/ReportPreviewDialog.h"
 #include "report/ReportUnits.h"
 #include "report/TemplateReader.h"
+#include "report/TemplateWriter.h"
 
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -224,6 +240,321 @@ TEST_F(DesignerDialogTest, NewReportSavesAsUntitledAndOpensAgain)
     dialog.openTemplate();
     EXPECT_EQ(dialog.document().reportTemplate(), saved);
     EXPECT_EQ(report.reportTemplate(), saved);
+}
+
+// A name typed without ".fr3" gets it before the overwrite question, so an
+// existing template is never replaced without one.
+TEST_F(DesignerDialogTest, SaveAsAsksBeforeOverwritingTheCompletedName)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("list.fr3");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
+    const QString before = report.fileName();
+
+    prompter.fileAnswers = {dir.filePath("list")};
+    prompter.confirmAnswers = {false};
+    EXPECT_FALSE(dialog.saveAs());
+    EXPECT_EQ(prompter.defaultExtensions, QStringList{"fr3"});
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].startsWith("confirm:" + QDir::toNativeSeparators(existing)))
+        << prompter.messages[0].toStdString();
+    EXPECT_EQ(report.fileName(), before);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+    f.close();
+
+    prompter.fileAnswers = {dir.filePath("list")};
+    prompter.confirmAnswers = {true};
+    EXPECT_TRUE(dialog.saveAs());
+    EXPECT_EQ(report.fileName(), existing);
+    EXPECT_EQ(TemplateReader::load(existing), dialog.document().reportTemplate());
+}
+
+TEST_F(DesignerDialogTest, PreviewShowsTheTemplateBeingEditedThroughThePrompter)
+{
+    ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
+    int pages = 0;
+    prompter.modalAnswers << [&](QDialog& shown) {
+        auto* preview = dynamic_cast<ReportPreviewDialog*>(&shown);
+        pages = preview ? preview->pageCount() : -1;
+        return int(QDialog::Accepted);
+    };
+    dialog.show();
+    for (auto* button : dialog.findChildren<QToolButton*>())
+        if (button->defaultAction() &&
+            button->defaultAction()->text() == QStringLiteral("プレビュー"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(prompter.messages, QStringList{"modal:ReportPreviewDialog"});
+    EXPECT_EQ(pages, 1);
+}
+
+struct UnsavedCase
+{
+    const char* name;
+    const char* answer; // at the unsaved-edits question
+    bool saveFails;     // the template's file cannot be written
+    bool closes;        // the designer closes
+    bool written;       // the file holds the edit afterwards
+    bool errorShown;
+};
+void PrintTo(const UnsavedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DesignerUnsavedEdits : public testing::TestWithParam<UnsavedCase>
+{
+protected:
+    std::unique_ptr<MemoryReportData> data = ReportTestData::photos(3, false);
+    ScriptedReportPrompter prompter;
+    Report report;
+    QTemporaryDir dir;
+};
+
+// Closing with Escape after an edit asks 保存 / 保存しない / キャンセル; only a
+// save that worked or an answer to give the edits up closes the designer.
+TEST_P(DesignerUnsavedEdits, ClosingAsksAndKeepsTheDesignerOpenUnlessTheEditsAreSafe)
+{
+    const UnsavedCase& c = GetParam();
+    const QString path =
+        c.saveFails ? QStringLiteral("/nonexistent/folder/list.fr3") : dir.filePath("list.fr3");
+    report.setFileName(path);
+    ReportDesignerDialog dialog(report, data.get(), prompter);
+    dialog.show();
+    ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
+    const ReportTemplate edited = dialog.document().reportTemplate();
+
+    prompter.choiceAnswers = {QString::fromUtf8(c.answer)};
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+
+    ASSERT_GE(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0],
+              QStringLiteral("choose:テンプレートの変更を保存しますか？ [保存/保存しない]"));
+    EXPECT_EQ(dialog.isVisible(), !c.closes);
+    EXPECT_EQ(QFile::exists(path), c.written);
+    if (c.written) {
+        EXPECT_EQ(TemplateReader::load(path), edited);
+    }
+    EXPECT_EQ(prompter.messages.size() == 2 && prompter.messages[1].startsWith("error:"),
+              c.errorShown)
+        << prompter.messages.join('\n').toStdString();
+    // Closed: the report holds what the designer showed; open: the edit is still there.
+    if (c.closes) {
+        EXPECT_EQ(report.reportTemplate(), edited);
+    } else {
+        EXPECT_EQ(dialog.document().reportTemplate(), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DesignerUnsavedEdits,
+    testing::Values(UnsavedCase{"Save", "保存", false, true, true, false},
+                    UnsavedCase{"SaveFails", "保存", true, false, false, true},
+                    UnsavedCase{"DoNotSave", "保存しない", false, true, false, false},
+                    UnsavedCase{"Cancel", "キャンセル", false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesignerDialogTest, NewAndOpenAskAboutUnsavedEditsFirst)
+{
+    ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
+    const ReportTemplate edited = dialog.document().reportTemplate();
+    prompter.choiceAnswers = {"キャンセル", "キャンセル"};
+    dialog.newReport();
+    dialog.openTemplate(); // no file dialog after キャンセル
+    EXPECT_EQ(dialog.document().reportTemplate(), edited);
+    EXPECT_EQ(prompter.messages.size(), 2);
+
+    prompter.choiceAnswers = {"保存しない"};
+    dialog.newReport();
+    EXPECT_NE(dialog.document().reportTemplate(), edited);
+    EXPECT_TRUE(dialog.document().undoStack()->isClean());
+}
+
+// Replaces a spin box's text as a user does.
+void retype(QAbstractSpinBox* box, const QString& text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+void clickOk(QDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void clickTool(QWidget& window, const QString& text)
+{
+    for (auto* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no tool button " << text.toStdString();
+}
+
+// The built-in list turned into three landscape columns in the designer,
+// saved, loaded back and printed: records run down three columns 92 mm apart.
+TEST_F(DesignerDialogTest, AThreeColumnLandscapeListIsDesignedSavedAndPrinted)
+{
+    QTemporaryDir dir;
+    dialog.show();
+    prompter.modalAnswers << [](QDialog& setup) {
+        for (auto* radio : setup.findChildren<QRadioButton*>())
+            if (radio->text() == QStringLiteral("横"))
+                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        retype(setup.findChild<QSpinBox*>("columns"), "3");
+        retype(setup.findChild<QDoubleSpinBox*>("columnWidth"), "92");
+        clickOk(setup);
+        return setup.result();
+    };
+    clickTool(dialog, QStringLiteral("ページ設定"));
+    dialog.scene().setCurrentBand(0, "MasterData1");
+    prompter.modalAnswers << [](QDialog& settings) {
+        retype(settings.findChildren<QDoubleSpinBox*>().value(0), "30");
+        for (auto* box : settings.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("文字に合わせて伸びる"))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        clickOk(settings);
+        return settings.result();
+    };
+    clickTool(dialog, QStringLiteral("バンドの設定"));
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"modal:PageSetupDialog", "modal:BandSettingsDialog"}));
+
+    const ReportPage& page = dialog.document().reportTemplate().pages.first();
+    EXPECT_EQ(page.paperSize(), QSizeF(297, 210));
+    EXPECT_EQ(page.columns, 3);
+    EXPECT_DOUBLE_EQ(page.columnWidth, 92);
+    const ReportBand* band = dialog.document().band(0, "MasterData1");
+    EXPECT_TRUE(band->canGrow);
+    EXPECT_NEAR(band->height, mmToPx(30), 1e-9);
+    EXPECT_EQ(dialog.document().undoStack()->count(), 2);
+
+    prompter.fileAnswers = {dir.filePath("three")};
+    ASSERT_TRUE(dialog.saveAs());
+    Report loaded;
+    loaded.loadFromFile(dir.filePath("three.fr3"));
+    EXPECT_EQ(loaded.reportTemplate(), dialog.document().reportTemplate());
+
+    // 190 mm less the 7.5 mm header hold six 30 mm records a column.
+    auto records = ReportTestData::photos(30, false);
+    const PreparedReport printed = loaded.prepare(records.get());
+    ASSERT_EQ(printed.pages.size(), 2);
+    QList<QPointF> captions;
+    for (const auto& item : printed.pages[0].items)
+        if (item.text() == QStringLiteral("撮影日:"))
+            captions << item.rect.topLeft();
+    ASSERT_EQ(captions.size(), 18);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_NEAR(captions[i].x(), 10 + 1 + (i / 6) * 92, 1e-6) << "record " << i + 1;
+        EXPECT_NEAR(captions[i].y(), 10 + 7.5 + 0.5 + (i % 6) * 30, 1e-6) << "record " << i + 1;
+    }
+}
+
+// A memo's text is edited over several lines and kept so in the file.
+TEST_F(DesignerDialogTest, MemoTextTakesSeveralLines)
+{
+    dialog.show();
+    dialog.scene().selectRefs({Caption});
+    auto* text = dialog.findChild<MemoTextEdit*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("撮影日:"));
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, "first line");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, "second line");
+    EXPECT_EQ(dialog.document().object(Caption)->text, QStringLiteral("撮影日:")); // not yet
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_EQ(dialog.document().object(Caption)->text, QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(dialog.document().undoStack()->count(), 1);
+    const ReportTemplate reread =
+        TemplateReader::read(TemplateWriter::write(dialog.document().reportTemplate()));
+    EXPECT_EQ(reread, dialog.document().reportTemplate());
+}
+
+TEST_F(DesignerDialogTest, CtrlWheelAndTheZoomBoxZoom)
+{
+    dialog.show();
+    DesignerView& view = dialog.view();
+    auto* zoomBox = dialog.findChild<QComboBox*>("zoom");
+    ASSERT_TRUE(zoomBox);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = view.viewport()->rect().center();
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    wheel(240, Qt::ControlModifier); // two notches in
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.5625);
+    EXPECT_NEAR(view.transform().m11(), 1.5625, 1e-9);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.25);
+    wheel(-120, Qt::NoModifier); // scrolls, no zoom
+    EXPECT_DOUBLE_EQ(view.zoom(), 1.25);
+    for (int i = 0; i < 20; ++i)
+        wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.zoom(), DesignerView::MaxZoom);
+    EXPECT_EQ(zoomBox->currentText(), QStringLiteral("400%"));
+
+    // Picked in the box with the keyboard.
+    zoomBox->setFocus();
+    QTest::keyClick(zoomBox, Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(view.zoom(), 0.25);
+    EXPECT_TRUE(dialog.document().undoStack()->isClean()); // zoom is no edit
+}
+
+TEST_F(DesignerDialogTest, CopyPasteDuplicateAndStackingOrder)
+{
+    dialog.show();
+    const auto names = [&](const char* band) {
+        QStringList out;
+        for (const auto& o : dialog.document().band(0, band)->objects)
+            out << o.name;
+        return out;
+    };
+    const double g2 = dialog.scene().grid() * 2;
+    const QRectF caption = dialog.document().object(Caption)->rect;
+
+    // Copied from the data band, pasted into the page header.
+    dialog.scene().selectRefs({Caption});
+    clickTool(dialog, QStringLiteral("コピー"));
+    dialog.scene().setCurrentBand(0, "PageHeader1");
+    clickTool(dialog, QStringLiteral("貼り付け"));
+    const ReportBand* header = dialog.document().band(0, "PageHeader1");
+    const ReportObject& pasted = header->objects.last();
+    EXPECT_EQ(pasted.text, QStringLiteral("撮影日:"));
+    EXPECT_FALSE(names("MasterData1").contains(pasted.name));
+    EXPECT_EQ(pasted.rect, caption.translated(g2, g2));
+    EXPECT_EQ(dialog.scene().selectedRefs(), (QList<ObjectRef>{{0, "PageHeader1", pasted.name}}));
+
+    // Duplicated in its own band, under a new name, and the copy selected.
+    dialog.scene().selectRefs({Field});
+    clickTool(dialog, QStringLiteral("複製"));
+    const QStringList data = names("MasterData1");
+    ASSERT_EQ(dialog.scene().selectedRefs().size(), 1);
+    const ObjectRef copy = dialog.scene().selectedRefs().first();
+    EXPECT_EQ(data.last(), copy.object);
+    EXPECT_EQ(dialog.document().object(copy)->text, dialog.document().object(Field)->text);
+
+    // The picture sent back, then brought to the front of its band.
+    dialog.scene().selectRefs({Picture});
+    clickTool(dialog, QStringLiteral("最背面へ"));
+    EXPECT_EQ(names("MasterData1").first(), "Picture1");
+    clickTool(dialog, QStringLiteral("最前面へ"));
+    EXPECT_EQ(names("MasterData1").last(), "Picture1");
+
+    EXPECT_EQ(dialog.document().undoStack()->count(), 4);
+    while (dialog.document().undoStack()->canUndo())
+        dialog.document().undoStack()->undo();
+    EXPECT_EQ(dialog.document().reportTemplate(), report.reportTemplate());
 }
 
 TEST_F(DesignerDialogTest, BrokenFileIsReportedAndTheTemplateKept)

@@ -101,11 +101,15 @@ TEST_P(LayoutTest, PlacesRecords)
             EXPECT_TRUE(text.contains(QString("H%1").arg(page + 1)));
         }
         if (c.footerHeight > 0) {
+            // Exactly one footer, numbered, at the bottom margin.
+            int footers = 0;
             for (const auto& item : r.pages[page].items) {
-                if (item.text().startsWith('F')) {
+                if (item.text() == QString("F%1").arg(page + 1)) {
+                    ++footers;
                     EXPECT_NEAR(item.rect.top(), c.paperHeight - Margin - c.footerHeight, 1e-3);
                 }
             }
+            EXPECT_EQ(footers, 1) << "page " << page + 1;
         }
     }
 }

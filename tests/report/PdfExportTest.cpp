@@ -2,10 +2,14 @@
 
 #include "report/PdfExporter.h"
 #include "report/PdfImageCompactor.h"
+#include "report/PdfTextMapFixer.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,11 +42,12 @@ TEST(PdfExport, BuiltInListHasTextAndEmbeddedFonts)
     // Ideographs that share their glyph with a radical (日, 一, 高) come out
     // as the ideographs, not as the radicals.
     const QString text = run("pdftotext", {"-layout", path, "-"});
-    // "ファイル名:" is wider than its 15 mm box in the installed Japanese
-    // font, so it wraps and its second line is cut, as the layout says.
-    for (const char* expected : {"撮影日:", "撮影地:", "テーマ:", "タイトル:", "保存先:",
-                                 "ファイル", "ミルフォリオ一覧印刷", "朝焼けの穂高 No.19",
-                                 "2024年5月3日(金) 09:15:00", "IMG_1018.JPG", "上高地 7"})
+    // Every caption whole, "ファイル名:" too, and whole date-times with a
+    // two-digit day, in the fonts Debian has.
+    for (const char* expected :
+         {"撮影日:", "撮影地:", "テーマ:", "タイトル:", "保存先:", "ファイル名:",
+          "ミルフォリオ一覧印刷", "朝焼けの穂高 No.19", "2024年5月3日(金) 09:15:00",
+          "2024年5月19日(金) 09:15:00", "IMG_1018.JPG", "上高地 7"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("1\\s*/\\s*2"))) << text.toStdString();
@@ -81,6 +86,30 @@ TEST(PdfImageCompactor, LeavesOtherFilesAlone)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
     EXPECT_EQ(PdfImageCompactor::compact(pdf, 50), pdf);
+}
+
+// The two passes work on the PDF writer's own output by its patterns; when a
+// Qt version writes differently this fails here, not silently in the files.
+TEST(PdfExport, PostPassesStillRecogniseTheWritersOutput)
+{
+    auto data = ReportTestData::photos(18);
+    const PreparedReport r = Report().prepare(data.get());
+    QByteArray raw;
+    {
+        QBuffer buffer(&raw);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        PdfExporter::setPageFor(writer, r.pages.first());
+        QPainter painter(&writer);
+        PdfExporter::paintPages(r, writer, painter, 0, 0, writer.resolution() / 25.4, 250);
+    }
+    ASSERT_TRUE(raw.startsWith("%PDF-"));
+    const QByteArray fixed = PdfTextMapFixer::fix(raw);
+    EXPECT_NE(fixed, raw) << "no ToUnicode entry of a radical was rewritten (撮影日 holds 日)";
+    EXPECT_EQ(fixed.size(), raw.size());
+    const QByteArray compacted = PdfImageCompactor::compact(fixed, 60);
+    EXPECT_LT(compacted.size(), fixed.size() * 8 / 10) << "the pictures were not re-encoded";
 }
 
 TEST(PdfExport, UnwritablePathThrows)

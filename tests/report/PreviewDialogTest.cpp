@@ -2,12 +2,26 @@
 #include "ScriptedReportPrompter.h"
 
 #include "report/BuiltInLayout.h"
+#include "report/PreviewPageView.h"
 #include "report/ReportPreviewDialog.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +54,30 @@ TEST_F(PreviewDialogTest, OpensAtFullSizeOnTheFirstPage)
     EXPECT_EQ(dialog.currentPage(), 0);
 }
 
+// The page is rendered in device pixels and shown at its logical size; the
+// suite runs once more with QT_SCALE_FACTOR=2, where this tells sharp from blurred.
+TEST_F(PreviewDialogTest, RendersAtTheScreensDevicePixelRatio)
+{
+    dialog.show();
+    auto* view = dialog.findChild<PreviewPageView*>();
+    ASSERT_NE(view, nullptr);
+    const double ratio = view->devicePixelRatioF();
+    const QImage& image = view->pageImage();
+    EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ratio);
+    // A4 at 100 %: 210 mm at the screen's logical dots per inch, times the ratio.
+    const double logicalWidth = 210 * view->logicalDpiX() / 25.4;
+    EXPECT_NEAR(image.width(), logicalWidth * ratio, 2);
+    EXPECT_NEAR(view->width() - 24, logicalWidth, 2);
+
+    // Thumbnails are small images, whatever the ratio.
+    auto* side = dialog.findChild<QTabWidget*>();
+    auto* thumbnails = dialog.findChild<QListWidget*>();
+    side->setCurrentWidget(thumbnails);
+    const QIcon icon = thumbnails->item(0)->icon();
+    ASSERT_FALSE(icon.availableSizes().isEmpty());
+    EXPECT_LE(icon.availableSizes().first().width(), 130 * ratio);
+}
+
 TEST_F(PreviewDialogTest, FitPageIsSmallerThanFitWidthForPortrait)
 {
     dialog.resize(900, 700);
@@ -63,7 +101,8 @@ TEST_F(PreviewDialogTest, FindMovesToTheHitAndHighlightsIt)
 
 TEST_F(PreviewDialogTest, PageSetupLaysTheReportOutAgain)
 {
-    PageSettings landscape;
+    // The built-in list's own settings (two columns), turned to landscape.
+    PageSettings landscape = PageSettings::of(BuiltInLayout::create().pages.first());
     landscape.orientation = PageOrientation::Landscape;
     dialog.applyPageSetup(landscape);
     ASSERT_EQ(dialog.pageCount(), 2);
@@ -74,20 +113,26 @@ TEST_F(PreviewDialogTest, PageSetupLaysTheReportOutAgain)
 TEST_F(PreviewDialogTest, ExportsPdfAndSavesAndLoadsPreparedPages)
 {
     QTemporaryDir dir;
-    prompter.fileAnswers = {dir.filePath("out.pdf"), dir.filePath("out.lxp"),
-                            dir.filePath("out.lxp")};
+    // Names typed without an extension get the file type's own.
+    prompter.fileAnswers = {dir.filePath("out"), dir.filePath("out"), dir.filePath("out.lxp")};
     dialog.exportPdf();
+    EXPECT_EQ(prompter.defaultExtensions, QStringList{"pdf"});
     QFile pdf(dir.filePath("out.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 
     const QString before = dialog.prepared().pages[1].plainText();
-    const int pictures = static_cast<int>(dialog.prepared().pictures.size());
+    // The prepared pages refer to the records' pictures; the saved file holds
+    // them, so the loaded pages draw the same without the data.
+    EXPECT_TRUE(dialog.prepared().pictures.isEmpty());
+    const QImage drawn = PageRenderer(dialog.prepared()).pageImage(1, 2.0);
     dialog.savePrepared();
     dialog.loadPrepared();
     EXPECT_EQ(dialog.pageCount(), 2);
     EXPECT_EQ(dialog.prepared().pages[1].plainText(), before);
-    EXPECT_EQ(dialog.prepared().pictures.size(), pictures);
+    EXPECT_EQ(dialog.prepared().pictures.size(), 19);
+    EXPECT_EQ(dialog.prepared().pictureData, nullptr);
+    EXPECT_EQ(PageRenderer(dialog.prepared()).pageImage(1, 2.0), drawn);
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
 }
 
@@ -103,5 +148,163 @@ TEST_F(PreviewDialogTest, BrokenPreparedFileIsReported)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].startsWith("error:"));
     EXPECT_EQ(dialog.pageCount(), 2);
+}
+} // namespace
+
+namespace {
+// Runs a poppler tool and gives its output.
+QString poppler(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << program.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Clicks the toolbar button of the action with this text, as a user does.
+void clickToolButton(QWidget& window, const QString& text)
+{
+    for (auto* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no tool button " << text.toStdString();
+}
+
+class PreviewPrintTest : public PreviewDialogTest
+{
+protected:
+    QTemporaryDir dir;
+    QString output = dir.filePath("printed.pdf");
+
+    void SetUp() override
+    {
+        // The printer writes a PDF file, so the test can read what was printed.
+        dialog.setPrinterFactory([this] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(output);
+            return printer;
+        });
+        dialog.show();
+    }
+    // The print dialog answered as a user would set it up and confirm it.
+    void answerPrintDialog(std::function<void(QPrinter&)> setUp)
+    {
+        prompter.modalAnswers << [setUp](QDialog& shown) {
+            auto* printDialog = dynamic_cast<QPrintDialog*>(&shown);
+            EXPECT_NE(printDialog, nullptr);
+            if (!printDialog)
+                return int(QDialog::Rejected);
+            setUp(*printDialog->printer());
+            return int(QDialog::Accepted);
+        };
+    }
+};
+
+TEST_F(PreviewPrintTest, PrintsTheRangeOnThePaperTheUserChose)
+{
+    answerPrintDialog([](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+    });
+    clickToolButton(dialog, QStringLiteral("印刷"));
+    EXPECT_EQ(prompter.messages, QStringList{"modal:QPrintDialog"});
+
+    const QString info = poppler("pdfinfo", {output});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A5)")) << info.toStdString(); // as chosen
+    const QString text = poppler("pdftotext", {output, "-"});
+    EXPECT_TRUE(text.contains("No.19")) << text.toStdString();
+    EXPECT_FALSE(text.contains("No.1\n")) << text.toStdString();
+}
+
+TEST_F(PreviewPrintTest, PrintsTheCurrentPage)
+{
+    dialog.goToPage(1);
+    answerPrintDialog([](QPrinter& printer) { printer.setPrintRange(QPrinter::CurrentPage); });
+    dialog.print();
+    const QString text = poppler("pdftotext", {output, "-"});
+    EXPECT_EQ(text.count('\f'), 1);
+    EXPECT_TRUE(text.contains(QRegularExpression("2\\s*/\\s*2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("No.19")) << text.toStdString();
+}
+
+TEST_F(PreviewPrintTest, AFailedPrintJobIsReported)
+{
+    output = "/nonexistent/folder/printed.pdf"; // the printer cannot start the job
+    answerPrintDialog([](QPrinter&) {});
+    dialog.print();
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1], QStringLiteral("error:印刷を開始できません。"));
+
+    // A cancelled print dialog prints nothing and says nothing.
+    prompter.messages.clear();
+    prompter.modalAnswers << [](QDialog&) { return int(QDialog::Rejected); };
+    dialog.print();
+    EXPECT_EQ(prompter.messages, QStringList{"modal:QPrintDialog"});
+}
+
+TEST_F(PreviewDialogTest, PageSetupGoesThroughThePrompter)
+{
+    prompter.modalAnswers << [](QDialog& shown) {
+        QRadioButton* landscape = nullptr;
+        for (auto* radio : shown.findChildren<QRadioButton*>())
+            if (radio->text() == QStringLiteral("横"))
+                landscape = radio;
+        EXPECT_NE(landscape, nullptr);
+        if (landscape) // on its round mark: the button is wider than mark and label
+            QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
+        EXPECT_TRUE(landscape && landscape->isChecked());
+        return int(QDialog::Accepted);
+    };
+    dialog.show();
+    clickToolButton(dialog, QStringLiteral("ページ設定"));
+    EXPECT_EQ(prompter.messages, QStringList{"modal:PageSetupDialog"});
+    EXPECT_EQ(dialog.prepared().pages[0].size, QSizeF(297, 210));
+}
+} // namespace
+
+namespace {
+// Records that take a while to read, as a slow network catalogue would.
+class SlowReportData : public MemoryReportData
+{
+public:
+    SlowReportData() : MemoryReportData(*ReportTestData::photos(400, false)) {}
+    QString displayText(const QString& field) const override
+    {
+        QThread::usleep(300);
+        return MemoryReportData::displayText(field);
+    }
+};
+
+// A long preparation shows its progress; "キャンセル" clicked there stops it,
+// and the preview is then not shown.
+TEST(PreviewPreparation, ShowsProgressAndCanBeCancelled)
+{
+    SlowReportData data;
+    ScriptedReportPrompter prompter;
+    bool shown = false;
+    QTimer clicker;
+    clicker.setInterval(50);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && w->isVisible()) {
+                shown = true;
+                for (auto* button : progress->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("キャンセル"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            }
+    });
+    clicker.start();
+    ReportPreviewDialog dialog(BuiltInLayout::create(), &data, prompter);
+    clicker.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialog.wasCancelled());
+    EXPECT_EQ(dialog.pageCount(), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 } // namespace

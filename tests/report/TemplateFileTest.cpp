@@ -85,11 +85,21 @@ struct BrokenCase
     const char* name;
     QByteArray content;
     qint64 line;
+    const char* says = ""; // part of the message, when it matters
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// A template whose one band carries the given attributes (and the rest of its element).
+QByteArray band(const char* attributes)
+{
+    return QByteArray("<LuxnoteReport formatVersion=\"1\">\n<Page name=\"P\">\n<Band "
+                      "kind=\"MasterData\" ") +
+           attributes + (QByteArray(attributes).endsWith("</Band") ? ">" : "/>") +
+           "\n</Page></LuxnoteReport>";
 }
 
 class BrokenTemplate : public testing::TestWithParam<BrokenCase>
@@ -116,6 +126,8 @@ TEST_P(BrokenTemplate, IsRefusedAndTheOldTemplateKept)
     } catch (const TemplateError& e) {
         EXPECT_EQ(e.line(), GetParam().line) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("行"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says)))
+            << e.message().toStdString();
     }
     EXPECT_EQ(report.reportTemplate(), before);
     EXPECT_EQ(report.fileName(), good);
@@ -143,10 +155,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" paperWidth=\"wide\"/>"
                    "</LuxnoteReport>",
                    3},
+        // Numbers that are not finite or that no page can hold.
+        BrokenCase{"NanBandHeight", band("height=\"nan\""), 3,
+                   "数値ではありません: height=\"nan\""},
+        BrokenCase{"InfBandHeight", band("height=\"inf\""), 3,
+                   "数値ではありません: height=\"inf\""},
+        BrokenCase{"NegativeBandHeight", band("height=\"-5\""), 3,
+                   "数値が範囲外です: height=\"-5\""},
+        BrokenCase{"HugeFontSize",
+                   band("height=\"10\"><Memo name=\"M\"><Font pixelSize=\"1e30\"/></Memo></Band"),
+                   3, "数値が範囲外です: pixelSize=\"1e30\""},
+        BrokenCase{"NegativeObjectWidth",
+                   band("height=\"10\"><Memo name=\"M\" width=\"-1\"/></Band"), 3,
+                   "数値が範囲外です: width=\"-1\""},
+        BrokenCase{"HugeColumnCount",
+                   "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" columns=\"1e12\"/>"
+                   "</LuxnoteReport>",
+                   3, "数値が範囲外です: columns=\"1e12\""},
+        BrokenCase{"MarginsWiderThanPaper",
+                   "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" marginLeft=\"150\" "
+                   "marginRight=\"150\"/></LuxnoteReport>",
+                   3, "ページの大きさ"},
         BrokenCase{"NoPages", "<LuxnoteReport formatVersion=\"1\"/>", 1},
         BrokenCase{"Empty", "", 1},
         BrokenCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TemplateFile, TooLargeFileIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("huge.fr3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<LuxnoteReport formatVersion=\"1\">");
+    ASSERT_TRUE(f.resize(TemplateReader::MaxFileBytes + 1)); // sparse: takes no disk
+    f.close();
+    Report report;
+    try {
+        report.loadFromFile(f.fileName());
+        FAIL() << "accepted";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("大きすぎます")))
+            << e.message().toStdString();
+    }
+    // A device without a size is read no further than the limit.
+    EXPECT_THROW(report.loadFromFile("/dev/zero"), ReportError);
+}
 
 TEST(TemplateFile, MissingFileIsAnErrorAndKeepsTheTemplate)
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class ReportPrompter;
+
+// Asks for the name of a file to write. A name given without an extension
+// gets the default one, and a file of the completed name that exists is
+// only overwritten after the user says so; the prompter's own dialog adds
+// the extension before its overwrite question, this covers a name that comes
+// back without one.
+class SaveFileChooser
+{
+public:
+    // The full path, or empty when the user cancelled (also at the overwrite question).
+    static QString choose(ReportPrompter& prompter, QWidget* parent, const QString& title,
+                          const QString& fileName, const QString& filter, const QString& extension);
+
+    static QString overwriteQuestion(const QString& path);
+};
