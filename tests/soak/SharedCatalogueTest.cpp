@@ -33,6 +33,10 @@ protected:
                    QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
     QString name = server.connectionString(path);
     QTemporaryDir journals;
+    // Users live in the server's one security database, which suites running
+    // at the same time share: each test names its own.
+    QString tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+    QString user(const char* base) const { return QLatin1String(base) + u'_' + tag; }
 
     void SetUp() override
     {
@@ -125,11 +129,12 @@ protected:
 
 TEST_F(SharedCatalogueTest, AClientKilledInTheMiddleOfItsPostsLeavesWholeRecordsOnly)
 {
-    addUser(QStringLiteral("TARO"));
+    const QString taro = user("TARO");
+    addUser(taro);
     QRandomGenerator random(20261213);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        auto client = start(QStringLiteral("TARO"), {QStringLiteral("--posts-only")});
+        auto client = start(taro, {QStringLiteral("--posts-only")});
         ASSERT_TRUE(client->process().waitForStarted(10000));
         QElapsedTimer waited;
         waited.start();
@@ -148,12 +153,12 @@ TEST_F(SharedCatalogueTest, AClientKilledInTheMiddleOfItsPostsLeavesWholeRecords
     // told had been stored is there.
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         const QString title = it->value(QStringLiteral("TITLE")).toString();
-        EXPECT_TRUE(title.startsWith(QStringLiteral("TARO:"))) << it.key();
+        EXPECT_TRUE(title.startsWith(taro + u':')) << it.key();
         EXPECT_EQ(it->value(QStringLiteral("SATUEIYOUSI")).toString(), title.repeated(40));
         EXPECT_GE(it->value(QStringLiteral("BYTES")).toInt(), 64 * 1024);
     }
-    auto client = start(QStringLiteral("TARO"), {QStringLiteral("--posts-only"),
-                                                 QStringLiteral("--posts"), QStringLiteral("1")});
+    auto client = start(
+        taro, {QStringLiteral("--posts-only"), QStringLiteral("--posts"), QStringLiteral("1")});
     ASSERT_TRUE(client->process().waitForFinished(60000));
     int told = 0;
     for (const QJsonObject& entry : client->entries()) {
@@ -177,9 +182,12 @@ struct Tally
 
 TEST_F(SharedCatalogueTest, SixUsersAtOnceAreEachToldTheTruth)
 {
-    const QStringList users{QStringLiteral("SYSDBA"), QStringLiteral("TARO"),
-                            QStringLiteral("HANAKO"), QStringLiteral("JIRO"),
-                            QStringLiteral("YUKI"),   QStringLiteral("KEN")};
+    const QStringList users{QStringLiteral("SYSDBA"),
+                            user("TARO"),
+                            user("HANAKO"),
+                            user("JIRO"),
+                            user("YUKI"),
+                            user("KEN")};
     for (const QString& user : users.mid(1))
         addUser(user);
     const double seconds = qEnvironmentVariableIsSet("LUXNOTE_SOAK_SECONDS")
