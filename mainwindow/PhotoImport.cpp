@@ -57,8 +57,9 @@ QSize withinLimit(QSize size)
 QSize pictureSize(const QByteArray& bytes)
 {
     try {
+        // The decoder's header read refuses frames over its pixel limit itself.
         const JpegHeader header = JpegDecoder::readHeader(bytes);
-        return withinLimit({header.width, header.height});
+        return {header.width, header.height};
     } catch (const EImageError&) {
         QBuffer buffer;
         buffer.setData(bytes);

@@ -150,12 +150,10 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         transaction.ensureStarted();
         operation();
         transaction.commitRetaining();
-        if (++m_commitsRetained >= kFullCommitEvery)
-            renewTransaction();
-        return true;
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
         // said so; rolling back would only undo the user's earlier work.
+        return false;
     } catch (const DatabaseError& e) {
         // A statement the server refuses leaves no trace of its own, so
         // nothing is rolled back: work posted earlier stays, and so does the
@@ -164,10 +162,20 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
             onConflict();
         else
             tellDatabaseFailure(failure, e);
+        return false;
     } catch (const std::exception& e) {
         tellFailure(failure, messageOf(e));
+        return false;
     }
-    return false;
+    // The command itself is stored; a failing renewal is told as its own.
+    if (++m_commitsRetained >= kFullCommitEvery) {
+        try {
+            renewTransaction();
+        } catch (const DatabaseError& e) {
+            tellDatabaseFailure(QStringLiteral("データベースを読み直せませんでした。"), e);
+        }
+    }
+    return true;
 }
 
 void RecordCommands::post()

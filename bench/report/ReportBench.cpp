@@ -1,4 +1,4 @@
-#include "OriginalPictureData.h"
+#include "LargePictureData.h"
 
 #include "report/MemoryReportData.h"
 #include "report/PdfExporter.h"
@@ -139,8 +139,7 @@ double statusMb(const char* name)
 // start (the goal is under 400 MB).
 void BM_BuiltInList1000Originals8MB(benchmark::State& state)
 {
-    const auto texts = records(1000, false);
-    OriginalPictureData data(*texts, OriginalPictureData::original(4000, 3000, 8 << 20));
+    LargePictureData data(1000, LargePictureData::original(4000, 3000, 8 << 20));
     QTemporaryDir dir;
     const QString path = dir.filePath("originals.pdf");
     const Report report;
