@@ -1,16 +1,16 @@
 #include "report/PdfExporter.h"
 
 #include "report/PageRenderer.h"
-#include "report/PdfImageCompactor.h"
-#include "report/PdfTextMapFixer.h"
+#include "report/PdfPostPass.h"
 #include "report/ReportError.h"
 
-#include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 void PdfExporter::setPageFor(QPagedPaintDevice& device, const PreparedPage& page)
 {
@@ -39,15 +39,20 @@ void PdfExporter::paintPages(const PreparedReport& report, QPagedPaintDevice& de
 void PdfExporter::exportPdf(const PreparedReport& report, const QString& path,
                             const PdfOptions& options)
 {
+    const auto cannotWrite = [&path](const QString& reason) {
+        return ReportError(
+            QStringLiteral("PDFファイルを書き込めません: %1\r\n%2").arg(path, reason));
+    };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(
-            QStringLiteral("PDFファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
-    QByteArray pdf;
+        throw cannotWrite(file.errorString());
+    // The writer's output goes to a file beside the target and is read back
+    // through a mapping, so a long report is never held in memory whole.
+    QTemporaryFile raw(QFileInfo(path).absolutePath() + QStringLiteral("/.luxnote-XXXXXX.pdf"));
+    if (!raw.open())
+        throw cannotWrite(raw.errorString());
     {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&raw);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Luxnote"));
         writer.setTitle(options.title);
@@ -61,9 +66,19 @@ void PdfExporter::exportPdf(const PreparedReport& report, const QString& path,
                    writer.resolution() / 25.4, options.pictureDpi);
         painter.end();
     }
-    const QByteArray compacted =
-        PdfImageCompactor::compact(PdfTextMapFixer::fix(pdf), options.pictureQuality);
-    if (file.write(compacted) != compacted.size() || !file.commit())
-        throw ReportError(
-            QStringLiteral("PDFファイルを書き込めません: %1\r\n%2").arg(path, file.errorString()));
+    if (!raw.flush())
+        throw cannotWrite(raw.errorString());
+    const qint64 size = raw.size();
+    const uchar* mapped = size > 0 ? raw.map(0, size) : nullptr;
+    if (!mapped)
+        throw cannotWrite(raw.errorString());
+    const QByteArrayView pdf(reinterpret_cast<const char*>(mapped), size);
+    const PdfPostPass::Result pass = PdfPostPass::run(pdf, file, options.pictureQuality);
+    if (!pass.recognised) {
+        // Another writer's layout: the file goes out as it was written.
+        file.write(pdf.data(), pdf.size());
+    }
+    raw.unmap(const_cast<uchar*>(mapped));
+    if (!file.commit())
+        throw cannotWrite(file.errorString());
 }

@@ -8,7 +8,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // How pictures go into a PDF: reduced to this resolution of their box and
-// stored as JPEG of this quality (see PdfImageCompactor). The defaults keep a
+// stored as JPEG of this quality (see PdfPostPass). The defaults keep a
 // page of eighteen photos under 150 KB; 300 dpi at quality 50 comes to about
 // 160 KB.
 struct PdfOptions

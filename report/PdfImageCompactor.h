@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Qt's PDF writer stores every picture as a JPEG of quality 94, which makes a
-// page of photos large. This pass re-encodes those image streams at a lower
-// quality and rewrites the cross-reference table. It only touches files in
-// the simple layout the writer produces; anything unexpected leaves the PDF
-// as it was.
+// page of photos large. PdfPostPass re-encodes those image streams through
+// this at a lower quality.
 class PdfImageCompactor
 {
 public:
-    static QByteArray compact(const QByteArray& pdf, int quality);
+    // The picture's JPEG encoded again at the quality with optimal Huffman
+    // tables; empty when it cannot be read or written.
+    static QByteArray reencode(QByteArrayView jpeg, int quality);
 };

@@ -26,9 +26,10 @@ void fixDestination(QByteArray& map, qsizetype at)
     if (const char16_t ideograph = ideographFor(unit))
         map.replace(at + 1, 4, QByteArray::number(ideograph, 16).toUpper().rightJustified(4, '0'));
 }
+} // namespace
 
-// Fixes the destinations of the bfchar and bfrange sections of one CMap.
-QByteArray fixMap(QByteArray map)
+// The destinations of the bfchar and bfrange sections are rewritten.
+QByteArray PdfTextMapFixer::fixMap(QByteArray map)
 {
     static const QRegularExpression single(QStringLiteral("^<([0-9A-Fa-f]+)> <([0-9A-Fa-f]{4})>$"));
     static const QRegularExpression range(
@@ -41,7 +42,7 @@ QByteArray fixMap(QByteArray map)
         const QString line = QString::fromLatin1(map.mid(lineStart, lineEnd - lineStart)).trimmed();
         if (const auto m = range.match(line); m.hasMatch()) {
             const QString dest = m.captured(3);
-            const qsizetype destAt = lineStart + map.mid(lineStart).indexOf(dest.toLatin1());
+            const qsizetype destAt = map.indexOf(dest.toLatin1(), lineStart);
             if (dest.startsWith('[')) {
                 // An array: one destination per source code.
                 for (qsizetype i = 0; i < dest.size(); ++i)
@@ -51,40 +52,9 @@ QByteArray fixMap(QByteArray map)
                 fixDestination(map, destAt);
             }
         } else if (const auto s = single.match(line); s.hasMatch()) {
-            fixDestination(map, lineStart + map.mid(lineStart).indexOf('<', 1));
+            fixDestination(map, map.indexOf('<', lineStart + 1));
         }
         lineStart = lineEnd + 1;
     }
     return map;
-}
-} // namespace
-
-QByteArray PdfTextMapFixer::fix(const QByteArray& pdf)
-{
-    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    static const QRegularExpression length(QStringLiteral("^<< /Length (\\d+) >>$"));
-    QByteArray out = pdf;
-    const QString text = QString::fromLatin1(pdf);
-    for (auto it = toUnicode.globalMatch(text); it.hasNext();) {
-        const QByteArray header = "\n" + it.next().captured(1).toLatin1() + " 0 obj\n";
-        const qsizetype objectAt = pdf.indexOf(header);
-        if (objectAt < 0)
-            continue;
-        const qsizetype dictAt = objectAt + header.size();
-        const qsizetype streamAt = pdf.indexOf("\nstream\n", dictAt);
-        if (streamAt < 0)
-            continue;
-        // Only plain streams with a direct length, as the writer makes them.
-        const auto m = length.match(QString::fromLatin1(pdf.mid(dictAt, streamAt - dictAt)));
-        if (!m.hasMatch())
-            continue;
-        const qsizetype dataAt = streamAt + 8;
-        const qsizetype size = m.captured(1).toLongLong();
-        if (dataAt + size > pdf.size())
-            continue;
-        const QByteArray fixed = fixMap(pdf.mid(dataAt, size));
-        if (fixed.size() == size && fixed.contains("begincmap"))
-            out.replace(dataAt, size, fixed);
-    }
-    return out;
 }

@@ -1,12 +1,12 @@
 #include "ReportTestData.h"
 
 #include "report/PdfExporter.h"
-#include "report/PdfImageCompactor.h"
-#include "report/PdfTextMapFixer.h"
+#include "report/PdfPostPass.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -38,6 +38,8 @@ TEST(PdfExport, BuiltInListHasTextAndEmbeddedFonts)
     PdfOptions options;
     options.title = "list";
     PdfExporter::exportPdf(r, path, options);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.pdf"})
+        << "the writer's raw output is not left beside the file";
 
     // Ideographs that share their glyph with a radical (日, 一, 高) come out
     // as the ideographs, not as the radicals.
@@ -73,24 +75,28 @@ TEST(PdfExport, BuiltInListHasTextAndEmbeddedFonts)
     }
 }
 
-TEST(PdfImageCompactor, LeavesOtherFilesAlone)
+TEST(PdfPostPass, WritesNothingForFilesItDoesNotKnow)
 {
-    const QByteArray notPdf("not a PDF at all\nstartxref\n12\n%%EOF\n");
-    EXPECT_EQ(PdfImageCompactor::compact(notPdf, 50), notPdf);
-
-    // A PDF without pictures comes back byte for byte.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("text.pdf");
-    PdfExporter::exportPdf(Report().prepare(ReportTestData::photos(2, false).get()), path);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray pdf = f.readAll();
-    EXPECT_EQ(PdfImageCompactor::compact(pdf, 50), pdf);
+    const QByteArray layouts[] = {
+        "not a PDF at all\nstartxref\n12\n%%EOF\n",
+        "%PDF-1.4\n1 0 obj\n<<>>\nendobj\nxref\n0 2\n0000000000 65535 f \n"
+        "0000000099 00000 n \ntrailer\n<<>>\nstartxref\n33\n%%EOF\n", // offset past the table
+        "%PDF-1.4\n1 0 obj\n<<>>\nendobj\nxref\n0 2\n0000000000 65535 f \n"
+        "0000000001 00000 n \ntrailer\n<<>>\nstartxref\n33\n%%EOF\n", // no object there
+        "%PDF-1.4\nxref\n0 1000\nstartxref\n9\n%%EOF\n", // a table longer than the file
+    };
+    for (const QByteArray& pdf : layouts) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(PdfPostPass::run(pdf, buffer, 50).recognised) << pdf.toStdString();
+        EXPECT_TRUE(out.isEmpty());
+    }
 }
 
-// The two passes work on the PDF writer's own output by its patterns; when a
-// Qt version writes differently this fails here, not silently in the files.
-TEST(PdfExport, PostPassesStillRecogniseTheWritersOutput)
+// The pass works on the PDF writer's own output by its patterns; when a Qt
+// version writes differently this fails here, not silently in the files.
+TEST(PdfExport, PostPassStillRecognisesTheWritersOutput)
 {
     auto data = ReportTestData::photos(18);
     const PreparedReport r = Report().prepare(data.get());
@@ -105,11 +111,20 @@ TEST(PdfExport, PostPassesStillRecogniseTheWritersOutput)
         PdfExporter::paintPages(r, writer, painter, 0, 0, writer.resolution() / 25.4, 250);
     }
     ASSERT_TRUE(raw.startsWith("%PDF-"));
-    const QByteArray fixed = PdfTextMapFixer::fix(raw);
-    EXPECT_NE(fixed, raw) << "no ToUnicode entry of a radical was rewritten (撮影日 holds 日)";
-    EXPECT_EQ(fixed.size(), raw.size());
-    const QByteArray compacted = PdfImageCompactor::compact(fixed, 60);
-    EXPECT_LT(compacted.size(), fixed.size() * 8 / 10) << "the pictures were not re-encoded";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("passed.pdf");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const PdfPostPass::Result result = PdfPostPass::run(raw, out, 60);
+    out.close();
+    EXPECT_TRUE(result.recognised);
+    EXPECT_GT(result.mapsFixed, 0)
+        << "no ToUnicode entry of a radical was rewritten (撮影日 holds 日)";
+    EXPECT_EQ(result.picturesReencoded, 18);
+    EXPECT_LT(out.size(), raw.size() * 8 / 10) << "the pictures were not re-encoded";
+    // The rewritten file is whole: every object where the new table says.
+    run("pdfinfo", {path});
+    EXPECT_TRUE(run("pdftotext", {path, "-"}).contains(QString::fromUtf8("撮影日:")));
 }
 
 TEST(PdfExport, UnwritablePathThrows)
