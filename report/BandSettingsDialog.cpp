@@ -22,6 +22,8 @@ BandSettingsDialog::BandSettingsDialog(const ReportBand& band, QWidget* parent)
     form->addRow(FCanGrow);
     FKeepTogether = new QCheckBox(QStringLiteral("段をまたがずに印刷する"), this);
     FKeepTogether->setChecked(band.keepTogether);
+    FKeepTogether->setToolTip(QStringLiteral(
+        "オフのとき、伸びたバンドが段に収まらなければ行の間で分けて次の段へ続けます。"));
     form->addRow(FKeepTogether);
     FStartNewPage = new QCheckBox(QStringLiteral("改ページしてから印刷する"), this);
     FStartNewPage->setChecked(band.startNewPage);

@@ -150,21 +150,127 @@ void LayoutPass::placeData(const ReportBand& band)
         startPage();
     }
     BandInstance inst = print(&band);
+    if (band.canGrow && !band.keepTogether && FY + inst.height > FColumnBottom + Eps) {
+        placeBroken(inst);
+        return;
+    }
     if (FY + inst.height > FColumnBottom + Eps && FY > FDataTop + Eps) {
         advanceColumn();
         inst = print(&band);
     }
     if (FY + inst.height > FColumnBottom + Eps) {
         // Taller than an empty column: print what fits and fill the column.
-        const double width = FPage->effectiveColumnWidth();
-        place(inst, columnX(), FY, QRectF(columnX(), FY, width, FColumnBottom - FY));
-        FY = FColumnBottom;
+        placePart(inst, 0, FColumnBottom - FY);
         FPageMaxY = std::max(FPageMaxY, FY);
         return;
     }
     place(inst, columnX(), FY);
     FY += inst.height;
     FPageMaxY = std::max(FPageMaxY, FY);
+}
+
+namespace {
+bool crosses(double top, double bottom, double at)
+{
+    return top < at - Eps && bottom > at + Eps;
+}
+
+// The lowest place at or above limit (band coordinates) where the band can
+// be cut without cutting through a line of text or a picture, line or frame.
+double breakAbove(const BandInstance& inst, double limit)
+{
+    double cut = limit;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const PreparedItem& item : inst.items) {
+            if (!crosses(item.rect.top(), item.rect.bottom(), cut))
+                continue;
+            // Text breaks between two lines, above the first one the cut
+            // would go through (a frame stays open there); anything else
+            // moves whole below the cut.
+            double to = item.rect.top();
+            if (item.kind == PreparedItem::Kind::Text) {
+                to = cut;
+                for (const PreparedTextLine& line : item.lines)
+                    if (line.bottom > cut + Eps) {
+                        to = std::min(to, line.top);
+                        break;
+                    }
+            }
+            if (to < cut - Eps) {
+                cut = to;
+                moved = true;
+            }
+        }
+    }
+    return cut;
+}
+
+bool hasContent(const BandInstance& inst, double from, double to)
+{
+    for (const PreparedItem& item : inst.items)
+        if (item.rect.top() < to - Eps && item.rect.bottom() > from + Eps)
+            return true;
+    return false;
+}
+} // namespace
+
+void LayoutPass::placeBroken(const BandInstance& inst)
+{
+    double from = 0; // band coordinates of what is still to be placed
+    while (true) {
+        const double room = FColumnBottom - FY;
+        if (inst.height - from <= room + Eps) {
+            placePart(inst, from, inst.height);
+            break;
+        }
+        const bool columnEmpty = FY <= FDataTop + Eps;
+        if (room <= Eps && columnEmpty)
+            break; // no room at all below the headers: the rest cannot print
+        double cut = breakAbove(inst, from + room);
+        if (cut <= from + Eps || !hasContent(inst, from, cut)) {
+            if (!columnEmpty) {
+                advanceColumn();
+                continue;
+            }
+            cut = from + room; // nothing breaks sooner: cut through
+        }
+        placePart(inst, from, cut);
+        from = cut;
+        advanceColumn();
+    }
+    FPageMaxY = std::max(FPageMaxY, FY);
+}
+
+void LayoutPass::placePart(const BandInstance& inst, double from, double to)
+{
+    BandInstance part;
+    part.height = to - from;
+    if (from <= Eps)
+        part.outlineText = inst.outlineText;
+    for (int i = 0; i < inst.items.size(); ++i) {
+        PreparedItem item = inst.items[i];
+        const QRectF& r = item.rect;
+        const bool inside = r.height() <= Eps ? r.top() >= from - Eps && r.top() < to - Eps
+                                              : r.top() < to - Eps && r.bottom() > from + Eps;
+        if (!inside)
+            continue;
+        // Only the lines of this part, so no text is printed twice.
+        item.lines.removeIf([from, to](const PreparedTextLine& line) {
+            return line.top < from - Eps || line.bottom > to + Eps;
+        });
+        item.rect.translate(0, -from);
+        for (auto& line : item.lines) {
+            line.origin.ry() -= from;
+            line.top -= from;
+            line.bottom -= from;
+        }
+        part.items.append(item);
+        part.heldPictures.append(inst.heldPictures.value(i));
+    }
+    const double x = columnX();
+    place(part, x, FY, QRectF(x, FY, FPage->effectiveColumnWidth(), part.height));
+    FY += part.height;
 }
 
 void LayoutPass::placeSummary(const ReportBand& band)
@@ -195,8 +301,11 @@ void LayoutPass::place(const BandInstance& instance, double x, double y, const Q
         PreparedItem item = instance.items[i];
         const QPointF offset(x, y);
         item.rect.translate(offset);
-        for (auto& line : item.lines)
+        for (auto& line : item.lines) {
             line.origin += offset;
+            line.top += y;
+            line.bottom += y;
+        }
         item.clip = clip;
         if (item.kind == PreparedItem::Kind::Picture) {
             const QByteArray& held = instance.heldPictures[i];

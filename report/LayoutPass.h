@@ -16,7 +16,8 @@ struct ExpressionContext;
 // One pass of the page layout with a given page count for [TOTALPAGES#].
 // Master-data bands fill the first column down, then the next, then a new
 // page; the page footer's space is kept free. A band taller than an empty
-// column is placed there and cut off, so the layout always moves on.
+// column is placed there and cut off, so the layout always moves on, unless
+// it may grow and is not kept together: then it breaks across columns.
 class LayoutPass
 {
 public:
@@ -33,6 +34,12 @@ private:
     void endColumn();
     void advanceColumn();
     void placeData(const ReportBand& band);
+    // A growing band without keep-together that does not fit: what fits is
+    // placed, broken between lines of text, and the rest goes on in the next
+    // column or page.
+    void placeBroken(const BandInstance& inst);
+    // The band's part from..to (band coordinates) at the current position.
+    void placePart(const BandInstance& inst, double from, double to);
     void placeSummary(const ReportBand& band);
     void place(const BandInstance& instance, double x, double y, const QRectF& clip = {});
     BandInstance print(const ReportBand* band);

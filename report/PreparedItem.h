@@ -17,6 +17,10 @@ struct PreparedTextLine
     QString text;
     QPointF origin;
     double width = 0; // millimetres
+    // The line's extent from ascent to descent, where a band may break
+    // between lines; layout only, not kept in prepared-report files.
+    double top = 0;
+    double bottom = 0;
 
     bool operator==(const PreparedTextLine&) const = default;
 };

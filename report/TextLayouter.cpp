@@ -129,10 +129,11 @@ void TextLayouter::place(PreparedItem& item, const QString& text)
             x = boxW - GapX - line.width;
         else if (item.hAlign == HAlign::Center)
             x = (boxW - line.width) / 2;
+        const double lineTop = item.rect.top() + (baseline - line.ascent) / PixelsPerMm;
         item.lines.append(
             {line.text,
              QPointF(item.rect.left() + x / PixelsPerMm, item.rect.top() + baseline / PixelsPerMm),
-             line.width / PixelsPerMm});
+             line.width / PixelsPerMm, lineTop, lineTop + line.height / PixelsPerMm});
         top += line.height;
     }
 }

@@ -2,6 +2,7 @@
 #include "report/ReportLayouter.h"
 #include "report/ReportUnits.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -208,6 +209,55 @@ TEST(Layout, GrowingBandTakesItsTextHeight)
     EXPECT_EQ(items[0].lines.size(), 5);
     EXPECT_GT(items[1].rect.top(), 10 + 10); // pushed below the grown first band
     EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 1e-6);
+}
+
+// A growing band taller than the room left breaks between lines of text and
+// goes on in the next column unless it is kept together; kept together it
+// moves whole and what does not fit an empty column is cut off.
+TEST(Layout, GrowingBandBreaksAcrossColumnsUnlessKeptTogether)
+{
+    LayoutCase c{"", 2, 60, 2, 0, 10, 0, 0, {}}; // columns 40 mm high
+    QStringList text;
+    for (int i = 1; i <= 24; ++i)
+        text << QStringLiteral("L%1").arg(i);
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept together" : "may break");
+        ReportTemplate t = gridTemplate(c);
+        ReportBand& band = t.pages[0].bands[0];
+        band.canGrow = true;
+        band.keepTogether = keep;
+        band.objects[0].stretch = true;
+        band.objects[0].text = text.join('\n');
+        band.objects.append(ReportObject::memo("Tail", QRectF(0, mmToPx(5), mmToPx(20), mmToPx(5)),
+                                               "END[LINE#]", ReportFont{}));
+        MemoryReportData rows("rows", {"N"});
+        rows.appendRow({{"N", 1}});
+        rows.appendRow({{"N", 2}});
+        const PreparedReport r = ReportLayouter::layout(t, &rows, {});
+
+        QMap<QString, int> printed;
+        for (const PreparedPage& page : r.pages)
+            for (const PreparedItem& item : page.items)
+                for (const PreparedTextLine& line : item.lines) {
+                    ++printed[line.text];
+                    // Every printed line lies whole inside its column.
+                    EXPECT_GE(line.top, Margin - 1e-6) << line.text.toStdString();
+                    EXPECT_LE(line.bottom, 50 + 1e-6) << line.text.toStdString();
+                }
+        if (!keep) {
+            // Both records whole and no line twice.
+            for (const QString& line : text)
+                EXPECT_EQ(printed.value(line), 2) << line.toStdString();
+            EXPECT_EQ(printed.value("END1"), 1);
+            EXPECT_EQ(printed.value("END2"), 1);
+            EXPECT_EQ(r.pages.size(), 3); // about 200 mm of text in columns of 40 mm
+        } else {
+            // Each record starts in a column of its own and loses its last lines.
+            EXPECT_EQ(printed.value("L1"), 2);
+            EXPECT_EQ(printed.value("L24"), 0);
+            ASSERT_EQ(r.pages.size(), 1);
+        }
+    }
 }
 
 TEST(Layout, WordWrapBreaksAndClips)
