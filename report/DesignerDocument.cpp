@@ -81,6 +81,18 @@ QString DesignerDocument::uniqueName(const ReportTemplate& tpl, const QString& b
     }
 }
 
+ReportBand DesignerDocument::newBand(const ReportTemplate& tpl, BandKind kind,
+                                     const QString& dataSet)
+{
+    ReportBand band;
+    band.kind = kind;
+    band.name = uniqueName(tpl, ReportEnumNames::name(kind));
+    band.height = ReportUnits::mmToPx(kind == BandKind::MasterData ? 20 : 10);
+    if (kind == BandKind::MasterData)
+        band.dataSet = dataSet;
+    return band;
+}
+
 void DesignerDocument::moveObjects(const QList<ObjectRef>& refs, const QPointF& deltaPx)
 {
     apply(QStringLiteral("移動"), [&](ReportTemplate& t) {
@@ -244,12 +256,7 @@ QString DesignerDocument::addBand(int page, BandKind kind, const QString& dataSe
     const ReportPage& p = FTemplate.pages[page];
     if (kind != BandKind::MasterData && p.findBand(kind))
         return {};
-    ReportBand band;
-    band.kind = kind;
-    band.name = uniqueName(FTemplate, ReportEnumNames::name(kind));
-    band.height = ReportUnits::mmToPx(kind == BandKind::MasterData ? 20 : 10);
-    if (kind == BandKind::MasterData)
-        band.dataSet = dataSet;
+    const ReportBand band = newBand(FTemplate, kind, dataSet);
     const QString name = band.name;
     apply(QStringLiteral("バンドの追加"), [&](ReportTemplate& t) {
         auto& bands = t.pages[page].bands;
@@ -268,6 +275,38 @@ void DesignerDocument::removeBand(int page, const QString& bandName)
         if (page >= 0 && page < t.pages.size())
             t.pages[page].bands.removeIf([&](const ReportBand& b) { return b.name == bandName; });
     });
+}
+
+int DesignerDocument::addPage(int after, const QString& dataSet)
+{
+    const auto& pages = FTemplate.pages;
+    if (after < 0 || after >= pages.size())
+        return -1;
+    const ReportPage& like = pages[after];
+    ReportPage page;
+    PageSettings::of(like).applyTo(page);
+    page.columnPositions = like.columnPositions;
+    page.font = like.font;
+    QSet<QString> pageNames;
+    for (const ReportPage& p : pages)
+        pageNames.insert(p.name);
+    for (int i = 1;; ++i) {
+        page.name = QStringLiteral("Page%1").arg(i);
+        if (!pageNames.contains(page.name))
+            break;
+    }
+    page.bands.append(newBand(FTemplate, BandKind::MasterData, dataSet));
+    const int index = after + 1;
+    apply(QStringLiteral("ページの追加"), [&](ReportTemplate& t) { t.pages.insert(index, page); });
+    return index;
+}
+
+bool DesignerDocument::removePage(int page)
+{
+    if (FTemplate.pages.size() <= 1 || page < 0 || page >= FTemplate.pages.size())
+        return false;
+    apply(QStringLiteral("ページの削除"), [&](ReportTemplate& t) { t.pages.removeAt(page); });
+    return true;
 }
 
 void DesignerDocument::editBand(int page, const QString& bandName, const QString& text,

@@ -67,6 +67,11 @@ public:
     // Bands other than master data exist once per page; empty when refused.
     QString addBand(int page, BandKind kind, const QString& dataSet);
     void removeBand(int page, const QString& bandName);
+    // A page after the given one, with its paper, margins, columns and font
+    // and an empty master-data band on dataSet; the new page's index.
+    int addPage(int after, const QString& dataSet);
+    // A template keeps at least one page: false when asked for the last one.
+    bool removePage(int page);
 
     // Used by the undo commands.
     void replaceTemplate(const ReportTemplate& tpl);
@@ -78,6 +83,7 @@ private:
     void apply(const QString& text, const std::function<void(ReportTemplate&)>& edit);
     static ReportObject* find(ReportTemplate& tpl, const ObjectRef& ref);
     static QString uniqueName(const ReportTemplate& tpl, const QString& base);
+    static ReportBand newBand(const ReportTemplate& tpl, BandKind kind, const QString& dataSet);
 
     ReportTemplate FTemplate;
     QUndoStack FUndo;

@@ -9,13 +9,15 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 using ReportUnits::mmToPx;
 
 DesignerScene::DesignerScene(DesignerDocument& document, QObject* parent)
     : QGraphicsScene(parent), FDocument(document), FGrid(mmToPx(1))
 {
     setFont(ReportFonts::uiFont(font()));
-    connect(&FDocument, &DesignerDocument::changed, this, &DesignerScene::scheduleRebuild);
+    connect(&FDocument, &DesignerDocument::changed, this, &DesignerScene::followDocument);
     connect(this, &QGraphicsScene::selectionChanged, this, &DesignerScene::selectionRefsChanged);
     rebuild();
 }
@@ -25,6 +27,43 @@ DesignerScene::~DesignerScene()
     // Removing the items would report a selection change to a half-destroyed scene.
     blockSignals(true);
     clear();
+}
+
+void DesignerScene::followDocument()
+{
+    // Pages added or removed (also by undo) shift the page indexes the
+    // selection and the current band were taken on.
+    const qsizetype count = FDocument.reportTemplate().pages.size();
+    if (count != FPageCount) {
+        FPageCount = count;
+        {
+            const QSignalBlocker block(this);
+            clearSelection();
+        }
+        FCurrentBand.clear();
+        const int page = std::clamp(FPage, 0, std::max(0, static_cast<int>(count) - 1));
+        if (page != FPage) {
+            FPage = page;
+            emit pageChanged(FPage);
+        }
+    }
+    scheduleRebuild();
+}
+
+void DesignerScene::setPage(int page)
+{
+    const int last = std::max(0, static_cast<int>(FDocument.reportTemplate().pages.size()) - 1);
+    page = std::clamp(page, 0, last);
+    if (page == FPage)
+        return;
+    {
+        const QSignalBlocker block(this);
+        clearSelection();
+    }
+    FPage = page;
+    FCurrentBand.clear();
+    rebuild();
+    emit pageChanged(FPage);
 }
 
 void DesignerScene::scheduleRebuild()
@@ -45,6 +84,7 @@ void DesignerScene::rebuild()
         clear();
     }
     const ReportTemplate& tpl = FDocument.reportTemplate();
+    FPageCount = tpl.pages.size();
     if (tpl.pages.isEmpty())
         return;
     FPage = std::clamp(FPage, 0, static_cast<int>(tpl.pages.size()) - 1);
@@ -161,7 +201,7 @@ QString DesignerScene::currentBand() const
 
 void DesignerScene::setCurrentBand(int page, const QString& band)
 {
-    FPage = page;
+    setPage(page);
     FCurrentBand = band;
 }
 

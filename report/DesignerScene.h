@@ -20,6 +20,8 @@ public:
     ~DesignerScene() override;
 
     int page() const { return FPage; }
+    // Shows another page of the template, with nothing selected.
+    void setPage(int page);
     double grid() const { return FGrid; }
     void setGrid(double grid) { FGrid = grid; }
 
@@ -29,6 +31,7 @@ public:
     DesignerObjectItem* itemFor(const ObjectRef& ref) const;
     // The band new objects go to: the last one clicked, else the first.
     QString currentBand() const;
+    // Also shows the band's page.
     void setCurrentBand(int page, const QString& band);
 
     void commitMove(DesignerObjectItem* moved);
@@ -39,16 +42,19 @@ public:
 
 signals:
     void selectionRefsChanged();
+    void pageChanged(int page);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    void followDocument();
     void scheduleRebuild();
     QList<QRectF> neighbours(const ObjectRef& ref, const QList<ObjectRef>& moving) const;
 
     DesignerDocument& FDocument;
     int FPage = 0;
+    qsizetype FPageCount = 0;
     double FGrid;
     QString FCurrentBand;
     QRectF FPaper;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class DesignerPageTabs;
 class DesignerPropertyPanel;
 class DesignerScene;
 class DesignerView;
@@ -11,6 +12,7 @@ class FieldListWidget;
 class Report;
 class ReportData;
 class ReportPrompter;
+class QToolBar;
 
 // The modal report designer. It edits the report's template in place; open,
 // save and save-as work on template files, and save uses the report's file
@@ -36,6 +38,10 @@ public:
     QString insertObject(ObjectKind kind);
     QString addBand(BandKind kind);
     void removeCurrentBand();
+    // A page after the one shown, like it in paper and font, then shown.
+    void addPage();
+    // Removes the page shown; the last page of a template stays.
+    void removeCurrentPage();
     // Copies the selected objects inside the designer; paste puts them,
     // a little moved, into the current band.
     void copySelection();
@@ -56,7 +62,13 @@ private:
     // template may be left (saved, or its edits given up).
     bool mayLeaveTemplate();
     void buildUi();
+    // First row: file, undo, preview, pages and bands, zoom.
+    QToolBar* buildDocumentBar();
+    // Second row: inserting, clipboard, stacking and alignment of objects.
+    QToolBar* buildObjectBar();
     void updateTitle();
+    // After a new or opened template.
+    void showFirstPage();
 
     Report& FReport;
     ReportData* FData;
@@ -66,5 +78,6 @@ private:
     DesignerView* FView = nullptr;
     QList<ReportObject> FCopied;
     FieldListWidget* FFields = nullptr;
+    DesignerPageTabs* FPageTabs = nullptr;
     DesignerPropertyPanel* FProperties = nullptr;
 };

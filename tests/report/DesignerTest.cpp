@@ -3,6 +3,7 @@
 
 #include "report/DesignerBandItem.h"
 #include "report/DesignerObjectItem.h"
+#include "report/DesignerPageTabs.h"
 #include "report/DesignerScene.h"
 #include "report/DesignerSnap.h"
 #include "report/DesignerView.h"
@@ -24,11 +25,15 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -114,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         EditCase{"BandHeight", [](Doc& d) { d.setBandHeight(0, "MasterData1", mmToPx(40)); }},
         EditCase{"AddBand", [](Doc& d) { d.addBand(0, BandKind::PageFooter, {}); }},
-        EditCase{"RemoveBand", [](Doc& d) { d.removeBand(0, "PageHeader1"); }}),
+        EditCase{"RemoveBand", [](Doc& d) { d.removeBand(0, "PageHeader1"); }},
+        EditCase{"AddPage", [](Doc& d) { d.addPage(0, "frxDBDataset1"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignerDocument, AddsBandsInPrintOrderAndOnlyOnce)
@@ -571,5 +577,343 @@ TEST_F(DesignerDialogTest, BrokenFileIsReportedAndTheTemplateKept)
     EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("2行")))
         << prompter.messages[0].toStdString();
     EXPECT_EQ(dialog.document().reportTemplate(), before);
+}
+void clickTab(QTabBar& tabs, int index)
+{
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+}
+
+QStringList tabTexts(const QTabBar& tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs.count(); ++i)
+        texts << tabs.tabText(i);
+    return texts;
+}
+
+QStringList pageNames(const ReportTemplate& tpl)
+{
+    QStringList names;
+    for (const auto& page : tpl.pages)
+        names << page.name;
+    return names;
+}
+
+// A new page is like the one shown, gets its own data band and becomes the
+// page shown; the tabs switch pages and follow undo and redo.
+TEST_F(DesignerDialogTest, PagesAreAddedSwitchedByTabAndUndone)
+{
+    dialog.show();
+    auto* tabs = dialog.findChild<DesignerPageTabs*>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
+    dialog.scene().selectRefs({Caption});
+
+    clickTool(dialog, QStringLiteral("ページ追加"));
+    const ReportTemplate& tpl = dialog.document().reportTemplate();
+    ASSERT_EQ(tpl.pages.size(), 2);
+    const ReportPage& first = tpl.pages[0];
+    const ReportPage& added = tpl.pages[1];
+    EXPECT_EQ(added.name, "Page2");
+    ASSERT_EQ(added.bands.size(), 1);
+    ReportPage alike = first; // paper, margins, columns and font
+    alike.name = added.name;
+    alike.bands = added.bands;
+    EXPECT_EQ(added, alike);
+    EXPECT_EQ(added.bands[0].kind, BandKind::MasterData);
+    EXPECT_EQ(added.bands[0].dataSet, data->name());
+    EXPECT_TRUE(added.bands[0].objects.isEmpty());
+    EXPECT_EQ(dialog.scene().page(), 1);
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2"}));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(dialog.scene().selectedRefs().isEmpty());
+
+    // Inserted into the page shown.
+    clickTool(dialog, QStringLiteral("テキスト"));
+    const QString band = added.bands[0].name;
+    ASSERT_EQ(dialog.document().band(1, band)->objects.size(), 1);
+    const ObjectRef memo{1, band, dialog.document().band(1, band)->objects[0].name};
+    EXPECT_EQ(dialog.scene().selectedRefs(), QList<ObjectRef>{memo});
+
+    clickTab(*tabs, 0);
+    EXPECT_EQ(dialog.scene().page(), 0);
+    EXPECT_TRUE(dialog.scene().selectedRefs().isEmpty());
+    EXPECT_TRUE(dialog.scene().itemFor(Caption));
+    EXPECT_FALSE(dialog.scene().itemFor(memo));
+    EXPECT_EQ(dialog.scene().currentBand(), "PageHeader1");
+    clickTab(*tabs, 1);
+    EXPECT_EQ(dialog.scene().page(), 1);
+    EXPECT_TRUE(dialog.scene().itemFor(memo));
+
+    // Undoing the insert and the page leaves the one page, shown.
+    clickTool(dialog, QStringLiteral("元に戻す"));
+    clickTool(dialog, QStringLiteral("元に戻す"));
+    EXPECT_EQ(dialog.document().reportTemplate(), report.reportTemplate());
+    EXPECT_EQ(dialog.document().reportTemplate().pages.size(), 1);
+    EXPECT_EQ(dialog.scene().page(), 0);
+    EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
+    QCoreApplication::processEvents(); // the scene rebuilds after the edit
+    EXPECT_TRUE(dialog.scene().itemFor(Caption));
+    clickTool(dialog, QStringLiteral("やり直し"));
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2"}));
+    EXPECT_EQ(tabs->currentIndex(), dialog.scene().page());
+}
+
+// The page shown is removed as one undo step, the page index kept in range;
+// the last page stays, with a message.
+TEST_F(DesignerDialogTest, RemovingPagesKeepsTheLastOne)
+{
+    dialog.show();
+    auto* tabs = dialog.findChild<DesignerPageTabs*>();
+    ASSERT_TRUE(tabs);
+    clickTool(dialog, QStringLiteral("ページ追加"));
+    clickTool(dialog, QStringLiteral("ページ追加"));
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2", "Page3"}));
+    const ReportTemplate three = dialog.document().reportTemplate();
+
+    clickTab(*tabs, 1);
+    clickTool(dialog, QStringLiteral("ページ削除"));
+    EXPECT_EQ(pageNames(dialog.document().reportTemplate()), (QStringList{"Page1", "Page3"}));
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page3"}));
+    EXPECT_EQ(dialog.scene().page(), 1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    clickTool(dialog, QStringLiteral("ページ削除")); // the last tab: the one before is shown
+    EXPECT_EQ(pageNames(dialog.document().reportTemplate()), QStringList{"Page1"});
+    EXPECT_EQ(dialog.scene().page(), 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    const int steps = dialog.document().undoStack()->count();
+
+    clickTool(dialog, QStringLiteral("ページ削除"));
+    EXPECT_EQ(prompter.messages, QStringList{"information:最後のページは削除できません。"});
+    EXPECT_EQ(dialog.document().reportTemplate().pages.size(), 1);
+    EXPECT_EQ(dialog.document().undoStack()->count(), steps);
+
+    dialog.document().undoStack()->undo();
+    dialog.document().undoStack()->undo();
+    EXPECT_EQ(dialog.document().reportTemplate(), three);
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2", "Page3"}));
+}
+
+TEST_F(DesignerDialogTest, TwoPagesAreSavedAndOpenedAgain)
+{
+    QTemporaryDir dir;
+    dialog.show();
+    clickTool(dialog, QStringLiteral("ページ追加"));
+    clickTool(dialog, QStringLiteral("テキスト"));
+    const ReportTemplate designed = dialog.document().reportTemplate();
+    ASSERT_EQ(designed.pages.size(), 2);
+    ASSERT_EQ(designed.pages[1].bands.value(0).objects.size(), 1);
+
+    prompter.fileAnswers = {dir.filePath("two")};
+    clickTool(dialog, QStringLiteral("名前を付けて保存"));
+    EXPECT_EQ(TemplateReader::load(dir.filePath("two.fr3")), designed);
+
+    clickTool(dialog, QStringLiteral("新規"));
+    auto* tabs = dialog.findChild<DesignerPageTabs*>();
+    EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
+    prompter.fileAnswers = {dir.filePath("two.fr3")};
+    clickTool(dialog, QStringLiteral("開く"));
+    EXPECT_EQ(dialog.document().reportTemplate(), designed);
+    EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2"}));
+    EXPECT_EQ(dialog.scene().page(), 0);
+}
+
+// Picks an entry of a combo box with the mouse from its list, opened with F4
+// (a click would open it too, but its popup ignores the next release for a
+// double-click interval).
+void pick(QComboBox* box, const QString& text)
+{
+    ASSERT_TRUE(box);
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    QTest::keyClick(box, Qt::Key_F4);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    const QRect item = list->visualRect(box->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_FALSE(list->isVisible());
+}
+
+QCheckBox* checkBox(QWidget& within, const QString& text)
+{
+    for (auto* box : within.findChildren<QCheckBox*>())
+        if (box->text() == text)
+            return box;
+    ADD_FAILURE() << "no check box " << text.toStdString();
+    return nullptr;
+}
+
+void click(QCheckBox* box)
+{
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+QGroupBox* group(QWidget& within, const QString& title)
+{
+    for (auto* g : within.findChildren<QGroupBox*>())
+        if (g->title() == title)
+            return g;
+    return nullptr;
+}
+
+// Each change in the panel is one undo step on every selected object and
+// is kept in the template file.
+TEST_F(DesignerDialogTest, PropertyPanelEditsFontStyleColourAndFrame)
+{
+    dialog.show();
+    dialog.scene().selectRefs({Caption, Field});
+    QGroupBox* frame = group(dialog, QStringLiteral("枠線"));
+    ASSERT_TRUE(frame);
+    auto* undo = dialog.document().undoStack();
+    const auto both = [&](const std::function<bool(const ReportObject&)>& has) {
+        return has(*dialog.document().object(Caption)) && has(*dialog.document().object(Field));
+    };
+
+    click(checkBox(dialog, QStringLiteral("斜体")));
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.font.italic && !o.font.underline; }));
+    click(checkBox(dialog, QStringLiteral("下線")));
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.font.underline; }));
+    pick(dialog.findChild<QComboBox*>("fontColour"), QStringLiteral("赤"));
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.font.color == QColor(255, 0, 0); }));
+    EXPECT_EQ(undo->count(), 3);
+
+    click(checkBox(*frame, QStringLiteral("左")));
+    click(checkBox(*frame, QStringLiteral("下")));
+    EXPECT_TRUE(both([](const ReportObject& o) {
+        return o.frame.left && o.frame.bottom && !o.frame.top && !o.frame.right;
+    }));
+    auto* width = dialog.findChild<QDoubleSpinBox*>("frameWidth");
+    ASSERT_TRUE(width);
+    retype(width, "2.5");
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.frame.width == 2.5; }));
+    pick(dialog.findChild<QComboBox*>("frameColour"), QStringLiteral("青"));
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.frame.color == QColor(0, 0, 255); }));
+    EXPECT_EQ(undo->count(), 7);
+
+    const ReportTemplate reread =
+        TemplateReader::read(TemplateWriter::write(dialog.document().reportTemplate()));
+    EXPECT_EQ(reread, dialog.document().reportTemplate());
+
+    undo->undo(); // the frame colour only
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.frame.color == Qt::black; }));
+    EXPECT_TRUE(both([](const ReportObject& o) { return o.frame.width == 2.5; }));
+}
+
+// What the lists do not offer is shown as it is and kept through other edits
+// and the file, until the user picks something else.
+TEST_F(DesignerDialogTest, UnlistedColoursAndUninstalledFontsAreShownAndKept)
+{
+    const QString family = QStringLiteral("Nonexistent Mincho Pro");
+    ASSERT_FALSE(QFontDatabase::families().contains(family));
+    const QColor ink(12, 34, 56);
+    const QColor pen(200, 100, 50);
+    ReportTemplate tpl = dialog.document().reportTemplate();
+    for (auto& band : tpl.pages[0].bands)
+        for (auto& o : band.objects)
+            if (o.name == Caption.object) {
+                o.font.family = family;
+                o.font.color = ink;
+                o.frame.color = pen;
+            }
+    dialog.document().reset(tpl);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QString otherFamily = dialog.document().object(Field)->font.family;
+    ASSERT_NE(otherFamily, family);
+    dialog.scene().selectRefs({Caption, Field});
+
+    auto* familyBox = dialog.findChild<QComboBox*>("fontFamily");
+    auto* inkBox = dialog.findChild<QComboBox*>("fontColour");
+    auto* penBox = dialog.findChild<QComboBox*>("frameColour");
+    ASSERT_TRUE(familyBox && inkBox && penBox);
+    EXPECT_EQ(familyBox->currentText(), family);
+    EXPECT_EQ(inkBox->currentText(), QStringLiteral("（その他）"));
+    EXPECT_EQ(penBox->currentText(), QStringLiteral("（その他）"));
+
+    // Passing through the family box and another edit change neither, and
+    // the first object's family does not spread to the other.
+    QTest::mouseClick(familyBox->lineEdit(), Qt::LeftButton);
+    click(checkBox(dialog, QStringLiteral("太字")));
+    QCoreApplication::processEvents();
+    const ReportObject* o = dialog.document().object(Caption);
+    EXPECT_TRUE(o->font.bold);
+    EXPECT_EQ(o->font.family, family);
+    EXPECT_EQ(o->font.color, ink);
+    EXPECT_EQ(o->frame.color, pen);
+    EXPECT_EQ(dialog.document().object(Field)->font.family, otherFamily);
+    EXPECT_EQ(dialog.document().undoStack()->count(), 1);
+    EXPECT_EQ(familyBox->currentText(), family);
+    EXPECT_EQ(TemplateReader::read(TemplateWriter::write(dialog.document().reportTemplate())),
+              dialog.document().reportTemplate());
+
+    // Picked from the list, the colour is one of it; undone, the odd one is back.
+    pick(inkBox, QStringLiteral("黒"));
+    EXPECT_EQ(dialog.document().object(Caption)->font.color, QColor(0, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inkBox->findText(QStringLiteral("（その他）")), -1);
+    dialog.document().undoStack()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inkBox->currentText(), QStringLiteral("（その他）"));
+
+    // A family typed by name is taken as typed, installed or not.
+    familyBox->lineEdit()->selectAll();
+    QTest::keyClicks(familyBox->lineEdit(), "Typed Gothic");
+    QTest::keyClick(familyBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.document().object(Caption)->font.family, "Typed Gothic");
+}
+
+// Both rows of tools fit the designer's default size: none is left behind
+// the overflow arrow, also after an edit with a long name.
+TEST_F(DesignerDialogTest, EveryToolIsVisibleAtTheDefaultSize)
+{
+    dialog.document().editObjects({Picture}, QStringLiteral("画像の合わせ方"),
+                                  [](ReportObject& o) { o.fit = FitMode::Stretch; });
+    dialog.show();
+    ASSERT_EQ(dialog.size(), QSize(1200, 850));
+    const QList<QToolBar*> bars = dialog.findChildren<QToolBar*>();
+    EXPECT_EQ(bars.size(), 2);
+    for (QToolBar* bar : bars)
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator()) {
+                QWidget* tool = bar->widgetForAction(action);
+                EXPECT_TRUE(tool && tool->isVisible()) << action->text().toStdString();
+            }
+}
+} // namespace
+
+namespace {
+// Tabbing through a box that shows the first object's value edits nothing;
+// a typed value goes to every object selected as one step.
+TEST_F(DesignerDialogTest, GeometryBoxesEditOnlyWhenChanged)
+{
+    dialog.show();
+    QCoreApplication::processEvents();
+    const double captionLeft = dialog.document().object(Caption)->rect.left();
+    const double fieldLeft = dialog.document().object(Field)->rect.left();
+    ASSERT_NE(captionLeft, fieldLeft);
+    dialog.scene().selectRefs({Caption, Field});
+    auto* left = dialog.findChild<QDoubleSpinBox*>("left");
+    ASSERT_TRUE(left);
+
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Tab);
+    EXPECT_EQ(dialog.document().object(Field)->rect.left(), fieldLeft);
+    EXPECT_EQ(dialog.document().undoStack()->count(), 0);
+
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, "30");
+    QTest::keyClick(left, Qt::Key_Tab);
+    EXPECT_NEAR(dialog.document().object(Caption)->rect.left(), ReportUnits::mmToPx(30), 1e-6);
+    EXPECT_NEAR(dialog.document().object(Field)->rect.left(), ReportUnits::mmToPx(30), 1e-6);
+    EXPECT_EQ(dialog.document().undoStack()->count(), 1);
+
+    // Undone, the box shows the first object where it was.
+    dialog.document().undoStack()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(left->value(), ReportUnits::pxToMm(captionLeft), 0.01);
 }
 } // namespace
