@@ -69,6 +69,11 @@ void ReportCommands::BitBtnFreeInsatuClick()
     const auto restore = qScopeGuard([&photos] { photos.enableControls(); });
     ReportPreviewDialog preview(m_dm.frxRepFreeInsatu.reportTemplate(), &m_dm.frxDBDsPhotoLibrary,
                                 prompter, m_parent);
+    // The built-in list goes by the name of the template file it stands for.
+    QString templatePath = m_dm.frxRepFreeInsatu.fileName();
+    if (templatePath.isEmpty())
+        templatePath = SettingsKeys::fr3Filename(QString()).defaultText;
+    preview.setDocumentName(QFileInfo(templatePath).completeBaseName());
     if (!preview.wasCancelled())
         Prompter::instance().showModal(preview);
 }

@@ -126,8 +126,22 @@ QWidget* DesignerPropertyPanel::buildFields()
     FName = new QLabel(fields);
     FText = new MemoTextEdit(fields);
     top->addRow(QStringLiteral("名前"), FName);
-    top->addRow(QStringLiteral("テキスト"), FText);
     column->addLayout(top);
+    FHint = new QLabel(
+        QStringLiteral(
+            "テキストや画像をクリックして選ぶと、ここで書体や枠線、位置を変えられます。"),
+        fields);
+    FHint->setWordWrap(true);
+    column->addWidget(FHint);
+    // Shown only while something is selected: an empty selection has no values.
+    FDetails = new QWidget(fields);
+    auto* details = new QVBoxLayout(FDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(FDetails);
+    auto* textForm = new QFormLayout;
+    textForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    textForm->addRow(QStringLiteral("テキスト"), FText);
+    details->addLayout(textForm);
 
     FFontGroup = new QGroupBox(QStringLiteral("フォント"), fields);
     auto* font = compactForm(FFontGroup);
@@ -158,7 +172,7 @@ QWidget* DesignerPropertyPanel::buildFields()
     font->addRow(row(FFontGroup, {FBold, FItalic, FUnderline}));
     font->addRow(QStringLiteral("配置"), row(FFontGroup, {FHAlign, FVAlign}));
     font->addRow(FWordWrap);
-    column->addWidget(FFontGroup);
+    details->addWidget(FFontGroup);
 
     FFrameGroup = new QGroupBox(QStringLiteral("枠線"), fields);
     auto* frame = compactForm(FFrameGroup);
@@ -181,7 +195,7 @@ QWidget* DesignerPropertyPanel::buildFields()
     frame->addRow(QStringLiteral("幅"),
                   row(FFrameGroup,
                       {FFrameWidth, new QLabel(QStringLiteral("色"), FFrameGroup), FFrameColour}));
-    column->addWidget(FFrameGroup);
+    details->addWidget(FFrameGroup);
 
     auto* look = new QFormLayout;
     look->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -192,7 +206,7 @@ QWidget* DesignerPropertyPanel::buildFields()
                      fields);
     look->addRow(QStringLiteral("塗りつぶし"), FFill);
     look->addRow(QStringLiteral("画像の合わせ方"), FFit);
-    column->addLayout(look);
+    details->addLayout(look);
 
     FGeometryGroup = new QGroupBox(QStringLiteral("位置と大きさ"), fields);
     auto* geometry = compactForm(FGeometryGroup);
@@ -208,7 +222,7 @@ QWidget* DesignerPropertyPanel::buildFields()
     geometry->addRow(QStringLiteral("上"), FTop);
     geometry->addRow(QStringLiteral("幅"), FWidth);
     geometry->addRow(QStringLiteral("高さ"), FHeight);
-    column->addWidget(FGeometryGroup);
+    details->addWidget(FGeometryGroup);
     column->addStretch();
     return fields;
 }
@@ -331,6 +345,8 @@ void DesignerPropertyPanel::refresh()
     const QList<ObjectRef> refs = FScene.selectedRefs();
     const ReportObject* o = refs.isEmpty() ? nullptr : FDocument.object(refs.first());
     enableFor(o);
+    FHint->setVisible(!o);
+    FDetails->setVisible(o != nullptr);
     if (!o) {
         FName->setText(QStringLiteral("（選択なし）"));
         return;

@@ -41,6 +41,8 @@ private:
     DesignerScene& FScene;
     QLabel* FName = nullptr;
     MemoTextEdit* FText = nullptr;
+    QLabel* FHint = nullptr;
+    QWidget* FDetails = nullptr;
     QGroupBox* FFontGroup = nullptr;
     QComboBox* FFontFamily = nullptr;
     QSpinBox* FFontSize = nullptr;

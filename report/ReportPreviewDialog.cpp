@@ -381,11 +381,18 @@ void ReportPreviewDialog::pageSetup()
         applyPageSetup(dialog.settings());
 }
 
+void ReportPreviewDialog::setDocumentName(const QString& name)
+{
+    if (!name.trimmed().isEmpty())
+        FDocumentName = name;
+}
+
 void ReportPreviewDialog::exportPdf()
 {
-    const QString path = SaveFileChooser::choose(
-        FPrompter, this, QStringLiteral("PDFファイルに出力"), QStringLiteral("report.pdf"),
-        QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
+    const QString path =
+        SaveFileChooser::choose(FPrompter, this, QStringLiteral("PDFファイルに出力"),
+                                FDocumentName + QStringLiteral(".pdf"),
+                                QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     try {
@@ -401,7 +408,7 @@ void ReportPreviewDialog::savePrepared()
 {
     const QString ext = PreparedReportFile::extension();
     const QString path = SaveFileChooser::choose(FPrompter, this, QStringLiteral("印刷結果を保存"),
-                                                 QStringLiteral("report.%1").arg(ext),
+                                                 QStringLiteral("%1.%2").arg(FDocumentName, ext),
                                                  QStringLiteral("印刷結果 (*.%1)").arg(ext), ext);
     if (path.isEmpty())
         return;

@@ -41,6 +41,9 @@ public:
     // The user stopped the last layout; a preview whose first layout was
     // stopped has nothing to show and is not shown.
     bool wasCancelled() const { return FCancelled; }
+    // The name files of this report are offered under (PDF, prepared
+    // report), such as the template's; "report" until set.
+    void setDocumentName(const QString& name);
     int currentPage() const { return FPage; }
     int pageCount() const { return static_cast<int>(FReport.pages.size()); }
     double zoom() const { return FZoom; }
@@ -92,6 +95,7 @@ private:
     QList<FindHit> FHits;
     int FHitIndex = -1;
     QString FFindText;
+    QString FDocumentName = QStringLiteral("report");
     bool FThumbnailsDone = false;
     bool FCancelled = false;
     PrinterFactory FNewPrinter = [] {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -237,6 +238,8 @@ TEST_F(ReportCommandsTest, TheBuiltInListOfTheDemoCatalogueExportsToPdf)
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].kind, PromptKind::SaveFile);
     EXPECT_EQ(shown[2].file.defaultExtension, QStringLiteral("pdf"));
+    // Offered under the template's name.
+    EXPECT_EQ(QFileInfo(shown[2].file.fileName).fileName(), QStringLiteral("一覧２列.pdf"));
     ASSERT_EQ(shown[2].file.filters.size(), 1u);
     EXPECT_EQ(shown[2].file.filters[0].patterns, QStringLiteral("*.pdf"));
 

@@ -894,9 +894,11 @@ TEST_F(DesignerDialogTest, GeometryBoxesEditOnlyWhenChanged)
     const double captionLeft = dialog.document().object(Caption)->rect.left();
     const double fieldLeft = dialog.document().object(Field)->rect.left();
     ASSERT_NE(captionLeft, fieldLeft);
-    dialog.scene().selectRefs({Caption, Field});
     auto* left = dialog.findChild<QDoubleSpinBox*>("left");
     ASSERT_TRUE(left);
+    EXPECT_FALSE(left->isVisible()) << "with nothing selected there is no value to show";
+    dialog.scene().selectRefs({Caption, Field});
+    EXPECT_TRUE(left->isVisible());
 
     left->setFocus();
     QTest::keyClick(left, Qt::Key_Tab);
