@@ -36,6 +36,7 @@ bool changedSinceShown(const QWidget* box, const QVariant& value)
 {
     return box->property(Shown) != value;
 }
+
 using Named = DesignerColourBox::NamedColour;
 
 const QList<Named> InkColours{{QStringLiteral("黒"), QColor(0, 0, 0)},

@@ -578,6 +578,7 @@ TEST_F(DesignerDialogTest, BrokenFileIsReportedAndTheTemplateKept)
         << prompter.messages[0].toStdString();
     EXPECT_EQ(dialog.document().reportTemplate(), before);
 }
+
 void clickTab(QTabBar& tabs, int index)
 {
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
