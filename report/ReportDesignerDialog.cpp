@@ -37,7 +37,7 @@ const QString Untitled = QStringLiteral("untitled.fr3");
 ReportDesignerDialog::ReportDesignerDialog(Report& report, ReportData* data,
                                            ReportPrompter& prompter, QWidget* parent)
     : QDialog(parent), FReport(report), FData(data), FPrompter(prompter),
-      FDocument(report.reportTemplate())
+      FDocument(report.reportTemplate()), FSavedTemplate(report.reportTemplate())
 {
     setModal(true);
     setFont(ReportFonts::uiFont(font()));
@@ -238,6 +238,8 @@ bool ReportDesignerDialog::mayLeaveTemplate()
     case 0:
         return save(); // a failed or cancelled save keeps the template open
     case 1:
+        // Given up: the report goes back to the template last opened or saved.
+        FDocument.reset(FSavedTemplate);
         return true;
     default:
         return false;
@@ -255,6 +257,7 @@ void ReportDesignerDialog::newReport()
     if (!mayLeaveTemplate())
         return;
     FDocument.reset(ReportTemplate::newReport(FData ? FData->name() : QString()));
+    FSavedTemplate = FDocument.reportTemplate();
     showFirstPage();
     FReport.setFileName(Untitled);
     updateTitle();
@@ -272,6 +275,7 @@ void ReportDesignerDialog::openTemplate()
     try {
         const ReportTemplate tpl = TemplateReader::load(path);
         FDocument.reset(tpl);
+        FSavedTemplate = tpl;
         showFirstPage();
         FReport.setFileName(path);
         updateTitle();
@@ -288,6 +292,7 @@ bool ReportDesignerDialog::save()
     try {
         TemplateWriter::save(FDocument.reportTemplate(), path);
         FDocument.undoStack()->setClean();
+        FSavedTemplate = FDocument.reportTemplate();
         return true;
     } catch (const ReportError& e) {
         FPrompter.error(this, e.message());

@@ -74,6 +74,8 @@ private:
     ReportData* FData;
     ReportPrompter& FPrompter;
     DesignerDocument FDocument;
+    // What the report holds again when edits are given up at 保存しない.
+    ReportTemplate FSavedTemplate;
     DesignerScene* FScene = nullptr;
     DesignerView* FView = nullptr;
     QList<ReportObject> FCopied;

@@ -331,6 +331,7 @@ TEST_P(DesignerUnsavedEdits, ClosingAsksAndKeepsTheDesignerOpenUnlessTheEditsAre
     report.setFileName(path);
     ReportDesignerDialog dialog(report, data.get(), prompter);
     dialog.show();
+    const ReportTemplate before = report.reportTemplate();
     ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
     const ReportTemplate edited = dialog.document().reportTemplate();
 
@@ -348,9 +349,10 @@ TEST_P(DesignerUnsavedEdits, ClosingAsksAndKeepsTheDesignerOpenUnlessTheEditsAre
     EXPECT_EQ(prompter.messages.size() == 2 && prompter.messages[1].startsWith("error:"),
               c.errorShown)
         << prompter.messages.join('\n').toStdString();
-    // Closed: the report holds what the designer showed; open: the edit is still there.
+    // Closed: the report holds what was saved, or what it held before when
+    // the edits were given up; open: the edit is still there.
     if (c.closes) {
-        EXPECT_EQ(report.reportTemplate(), edited);
+        EXPECT_EQ(report.reportTemplate(), c.written ? edited : before);
     } else {
         EXPECT_EQ(dialog.document().reportTemplate(), edited);
     }
