@@ -82,10 +82,13 @@ TEST_F(ListPagesTest, UpDownAndDeleteWorkOnTheCurrentRow)
     click(window->BitBtnUpSatueisha);
     EXPECT_EQ(gridTexts(grid), (QStringList{"山田", "鈴木", "佐藤"}));
     EXPECT_EQ(grid->currentRow(), 1) << "the moved entry stays current";
+    EXPECT_EQ(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(1, 0)})
+        << "and the highlight moves with it";
     click(window->BitBtnDownSatueisha);
     click(window->BitBtnDownSatueisha); // on the last row: nothing moves
     EXPECT_EQ(gridTexts(grid), (QStringList{"山田", "佐藤", "鈴木"}));
     EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->selectedItems(), QList<QTableWidgetItem*>{grid->item(2, 0)});
 
     QTest::keyClick(grid, Qt::Key_Up);
     click(window->BitBtnDeleteSatueisha);
