@@ -1,7 +1,7 @@
 #include "report/LayoutPass.h"
 
 #include "report/BandPrinter.h"
-#include "report/LayoutCancelled.h"
+#include "report/ReportCancelled.h"
 #include "report/ReportData.h"
 #include "report/ReportExpression.h"
 #include "report/ReportUnits.h"
@@ -71,7 +71,7 @@ void LayoutPass::layoutPage(const ReportPage& page)
             ++FLine;
             placeData(band);
             if (FProgress && !FProgress(++FRecords))
-                throw LayoutCancelled();
+                throw ReportCancelled();
             FData->next();
         }
     }

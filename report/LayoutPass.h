@@ -21,7 +21,7 @@ struct ExpressionContext;
 class LayoutPass
 {
 public:
-    // progress (may be empty) is told each record; false throws LayoutCancelled.
+    // progress (may be empty) is told each record; false throws ReportCancelled.
     LayoutPass(const ReportTemplate& tpl, ReportData* data, BandPrinter& printer, QDateTime now,
                int totalPages, std::function<bool(int records)> progress = {});
     PreparedReport run();

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 void PdfExporter::setPageFor(QPagedPaintDevice& device, const PreparedPage& page)
 {
     const QSizeF size = page.size;
@@ -24,20 +26,23 @@ void PdfExporter::setPageFor(QPagedPaintDevice& device, const PreparedPage& page
 
 void PdfExporter::paintPages(const PreparedReport& report, QPagedPaintDevice& device,
                              QPainter& painter, int from, int to, double devicePixelsPerMm,
-                             double pictureDpi)
+                             double pictureDpi, const PageProgress& progress)
 {
     PageRenderer renderer(report, pictureDpi);
-    for (int i = from; i <= to && i < report.pages.size(); ++i) {
+    const int last = std::min(to, static_cast<int>(report.pages.size()) - 1);
+    for (int i = from; i <= last; ++i) {
         if (i > from) {
             setPageFor(device, report.pages[i]);
             device.newPage();
         }
         renderer.paint(painter, i, devicePixelsPerMm);
+        if (progress && !progress(i - from + 1, last - from + 1))
+            throw ReportCancelled();
     }
 }
 
 void PdfExporter::exportPdf(const PreparedReport& report, const QString& path,
-                            const PdfOptions& options)
+                            const PdfOptions& options, const PageProgress& progress)
 {
     const auto cannotWrite = [&path](const QString& reason) {
         return ReportError(
@@ -63,7 +68,7 @@ void PdfExporter::exportPdf(const PreparedReport& report, const QString& path,
             throw ReportError(QStringLiteral("PDFファイルを作成できません: %1").arg(path));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         paintPages(report, writer, painter, 0, static_cast<int>(report.pages.size()) - 1,
-                   writer.resolution() / 25.4, options.pictureDpi);
+                   writer.resolution() / 25.4, options.pictureDpi, progress);
         painter.end();
     }
     if (!raw.flush())

@@ -18,7 +18,7 @@ public:
     static constexpr int MaxPasses = 5;
 
     // Told the number of records laid out so far in the current pass; false
-    // stops the layout with LayoutCancelled.
+    // stops the layout with ReportCancelled.
     using Progress = std::function<bool(int records)>;
 
     static PreparedReport layout(const ReportTemplate& tpl, ReportData* data, const QDateTime& now,

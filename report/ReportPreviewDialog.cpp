@@ -1,10 +1,10 @@
 #include "report/ReportPreviewDialog.h"
 
-#include "report/LayoutCancelled.h"
 #include "report/PageSetupDialog.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedReportFile.h"
 #include "report/PreviewPageView.h"
+#include "report/ReportCancelled.h"
 #include "report/ReportError.h"
 #include "report/ReportFonts.h"
 #include "report/ReportLayouter.h"
@@ -36,6 +36,34 @@
 namespace {
 const QList<int> ZoomSteps{25, 50, 75, 100, 125, 150, 200, 300, 400};
 constexpr double ThumbnailPixelsPerMm = 0.6;
+
+// A progress window over the pages of an export or a print: it shows when
+// the work takes longer than the delay, keeps the windows responsive and
+// offers キャンセル.
+class PageProgressWindow
+{
+public:
+    PageProgressWindow(const QString& label, int pages, QWidget* parent)
+        : FDialog(label, QStringLiteral("キャンセル"), 0, pages, parent)
+    {
+        FDialog.setWindowTitle(parent->windowTitle());
+        FDialog.setWindowModality(Qt::ApplicationModal);
+        FDialog.setMinimumDuration(ReportPreviewDialog::ProgressDelayMs);
+        FDialog.setValue(0); // starts the delay after which it shows
+    }
+
+    // A modal progress window handles pending events in setValue().
+    PageProgress callback()
+    {
+        return [this](int done, int) {
+            FDialog.setValue(done);
+            return !FDialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog FDialog;
+};
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& tpl, ReportData* data,
@@ -76,7 +104,7 @@ bool ReportPreviewDialog::layOut()
         setReport(
             ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime(), onProgress));
         FCancelled = false;
-    } catch (const LayoutCancelled&) {
+    } catch (const ReportCancelled&) {
         FCancelled = true; // the report stays as it was
     }
     return !FCancelled;
@@ -395,10 +423,13 @@ void ReportPreviewDialog::exportPdf()
                                 QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
+    PageProgressWindow progress(QStringLiteral("PDFファイルに出力しています…"), pageCount(), this);
     try {
         PdfOptions options;
         options.title = windowTitle();
-        PdfExporter::exportPdf(FReport, path, options);
+        PdfExporter::exportPdf(FReport, path, options, progress.callback());
+    } catch (const ReportCancelled&) {
+        // Stopped by the user: no file was written.
     } catch (const ReportError& e) {
         FPrompter.error(this, e.message());
     }
@@ -452,9 +483,12 @@ void ReportPreviewDialog::print()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (FPrompter.showModal(dialog) != QDialog::Accepted)
         return;
+    const ReportPrintJob::Range range = ReportPrintJob::rangeOf(*printer, FPage, pageCount());
+    PageProgressWindow progress(QStringLiteral("印刷しています…"), range.to - range.from + 1, this);
     try {
-        ReportPrintJob::print(FReport, *printer,
-                              ReportPrintJob::rangeOf(*printer, FPage, pageCount()));
+        ReportPrintJob::print(FReport, *printer, range, progress.callback());
+    } catch (const ReportCancelled&) {
+        // Stopped by the user: the job was aborted.
     } catch (const ReportError& e) {
         FPrompter.error(this, e.message());
     }

@@ -25,7 +25,8 @@ ReportPrintJob::Range ReportPrintJob::rangeOf(const QPrinter& printer, int curre
     return {0, last};
 }
 
-void ReportPrintJob::print(const PreparedReport& report, QPrinter& printer, Range range)
+void ReportPrintJob::print(const PreparedReport& report, QPrinter& printer, Range range,
+                           const PageProgress& progress)
 {
     if (range.from < 0 || range.to >= report.pages.size() || range.from > range.to)
         return;
@@ -47,6 +48,10 @@ void ReportPrintJob::print(const PreparedReport& report, QPrinter& printer, Rang
         const double scale =
             std::min({1.0, paper.width() / page.width(), paper.height() / page.height()});
         renderer.paint(painter, i, pixelsPerMm * scale);
+        if (progress && !progress(i - range.from + 1, range.to - range.from + 1)) {
+            printer.abort();
+            throw ReportCancelled();
+        }
     }
     ok = painter.end() && ok;
     if (!ok || printer.printerState() == QPrinter::Error)

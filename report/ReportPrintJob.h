@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/PreparedReport.h"
+#include "report/ReportCancelled.h"
 
 class QPrinter;
 
@@ -19,6 +20,9 @@ public:
     // The pages the printer's range asks for: all, from..to, or the current one.
     static Range rangeOf(const QPrinter& printer, int currentPage, int pageCount);
 
-    // Throws ReportError when the printer cannot start or reports a failure.
-    static void print(const PreparedReport& report, QPrinter& printer, Range range);
+    // Throws ReportError when the printer cannot start or reports a failure;
+    // stopped through the progress callback, the job is aborted and
+    // ReportCancelled thrown.
+    static void print(const PreparedReport& report, QPrinter& printer, Range range,
+                      const PageProgress& progress = {});
 };

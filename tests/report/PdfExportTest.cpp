@@ -127,6 +127,33 @@ TEST(PdfExport, PostPassStillRecognisesTheWritersOutput)
     EXPECT_TRUE(run("pdftotext", {path, "-"}).contains(QString::fromUtf8("撮影日:")));
 }
 
+// Stopped through its progress, the export throws and the file it would
+// have replaced stays as it was, with nothing left beside it.
+TEST(PdfExport, AStoppedExportLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    auto data = ReportTestData::photos(40, false);
+    const PreparedReport r = Report().prepare(data.get());
+    ASSERT_EQ(r.pages.size(), 3);
+    QList<std::pair<int, int>> told;
+    const auto stopAtTwo = [&told](int done, int total) {
+        told.append({done, total});
+        return done < 2;
+    };
+    EXPECT_THROW(PdfExporter::exportPdf(r, path, {}, stopAtTwo), ReportCancelled);
+    EXPECT_EQ(told, (QList<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.pdf"});
+}
+
 TEST(PdfExport, UnwritablePathThrows)
 {
     const PreparedReport r = Report().prepare(nullptr);

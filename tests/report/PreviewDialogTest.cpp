@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -281,30 +282,95 @@ public:
     }
 };
 
+// Clicks キャンセル in the progress window whose label starts with the text,
+// as soon as it shows.
+class ProgressCanceller
+{
+public:
+    explicit ProgressCanceller(const QString& label)
+    {
+        FTimer.setInterval(50);
+        QObject::connect(&FTimer, &QTimer::timeout, [this, label] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w);
+                    progress && w->isVisible() && progress->labelText().startsWith(label)) {
+                    shown = true;
+                    for (auto* button : progress->findChildren<QPushButton*>())
+                        if (button->text() == QStringLiteral("キャンセル"))
+                            QTest::mouseClick(button, Qt::LeftButton);
+                }
+        });
+        FTimer.start();
+    }
+
+    bool shown = false;
+
+private:
+    QTimer FTimer;
+};
+
 // A long preparation shows its progress; "キャンセル" clicked there stops it,
 // and the preview is then not shown.
 TEST(PreviewPreparation, ShowsProgressAndCanBeCancelled)
 {
     SlowReportData data;
     ScriptedReportPrompter prompter;
-    bool shown = false;
-    QTimer clicker;
-    clicker.setInterval(50);
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && w->isVisible()) {
-                shown = true;
-                for (auto* button : progress->findChildren<QPushButton*>())
-                    if (button->text() == QStringLiteral("キャンセル"))
-                        QTest::mouseClick(button, Qt::LeftButton);
-            }
-    });
-    clicker.start();
+    ProgressCanceller canceller(QStringLiteral("印刷の準備"));
     ReportPreviewDialog dialog(BuiltInLayout::create(), &data, prompter);
-    clicker.stop();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(canceller.shown);
     EXPECT_TRUE(dialog.wasCancelled());
     EXPECT_EQ(dialog.pageCount(), 0);
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+// A long export or print shows its progress over the pages; "キャンセル"
+// there stops it without a message, and an export writes no file.
+class PreviewLongWork : public testing::Test
+{
+protected:
+    // Pictures that take a while to read, so drawing the pages is slow on
+    // any machine: 72 records on 4 pages, 20 ms each.
+    class SlowPictures : public MemoryReportData
+    {
+    public:
+        SlowPictures() : MemoryReportData(*ReportTestData::photos(72)) {}
+        QByteArray bytes(int row, const QString& field) const override
+        {
+            QThread::msleep(20);
+            return MemoryReportData::bytes(row, field);
+        }
+    };
+
+    SlowPictures data;
+    ScriptedReportPrompter prompter;
+    ReportPreviewDialog dialog{BuiltInLayout::create(), &data, prompter};
+    QTemporaryDir dir;
+};
+
+TEST_F(PreviewLongWork, ExportCanBeCancelled)
+{
+    dialog.show();
+    prompter.fileAnswers = {dir.filePath("list.pdf")};
+    ProgressCanceller canceller(QStringLiteral("PDFファイルに出力"));
+    clickToolButton(dialog, QStringLiteral("PDF出力"));
+    EXPECT_TRUE(canceller.shown);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
+TEST_F(PreviewLongWork, PrintCanBeCancelled)
+{
+    dialog.setPrinterFactory([this] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath("printed.pdf"));
+        return printer;
+    });
+    dialog.show();
+    prompter.modalAnswers << [](QDialog&) { return int(QDialog::Accepted); };
+    ProgressCanceller canceller(QStringLiteral("印刷しています"));
+    clickToolButton(dialog, QStringLiteral("印刷"));
+    EXPECT_TRUE(canceller.shown);
+    EXPECT_EQ(prompter.messages, QStringList{"modal:QPrintDialog"});
 }
 } // namespace
