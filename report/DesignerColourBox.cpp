@@ -21,7 +21,7 @@ QIcon swatch(const QColor& colour)
     return QIcon(pixmap);
 }
 
-// Colours read from files may differ in their spec from the listed ones.
+// Colours read from files may be held in another colour model than the listed ones.
 bool sameColour(const QColor& a, const QColor& b)
 {
     return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
