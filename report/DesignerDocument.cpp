@@ -61,12 +61,14 @@ namespace {
 QSet<QString> usedNames(const ReportTemplate& tpl)
 {
     QSet<QString> used;
-    for (const auto& page : tpl.pages)
+    for (const auto& page : tpl.pages) {
+        used.insert(page.name);
         for (const auto& band : page.bands) {
             used.insert(band.name);
             for (const auto& o : band.objects)
                 used.insert(o.name);
         }
+    }
     return used;
 }
 } // namespace
@@ -287,14 +289,7 @@ int DesignerDocument::addPage(int after, const QString& dataSet)
     PageSettings::of(like).applyTo(page);
     page.columnPositions = like.columnPositions;
     page.font = like.font;
-    QSet<QString> pageNames;
-    for (const ReportPage& p : pages)
-        pageNames.insert(p.name);
-    for (int i = 1;; ++i) {
-        page.name = QStringLiteral("Page%1").arg(i);
-        if (!pageNames.contains(page.name))
-            break;
-    }
+    page.name = uniqueName(FTemplate, QStringLiteral("Page"));
     page.bands.append(newBand(FTemplate, BandKind::MasterData, dataSet));
     const int index = after + 1;
     apply(QStringLiteral("ページの追加"), [&](ReportTemplate& t) { t.pages.insert(index, page); });

@@ -36,11 +36,7 @@ void DesignerScene::followDocument()
     const qsizetype count = FDocument.reportTemplate().pages.size();
     if (count != FPageCount) {
         FPageCount = count;
-        {
-            const QSignalBlocker block(this);
-            clearSelection();
-        }
-        FCurrentBand.clear();
+        forgetSelection();
         const int page = std::clamp(FPage, 0, std::max(0, static_cast<int>(count) - 1));
         if (page != FPage) {
             FPage = page;
@@ -50,18 +46,23 @@ void DesignerScene::followDocument()
     scheduleRebuild();
 }
 
+void DesignerScene::forgetSelection()
+{
+    {
+        const QSignalBlocker block(this);
+        clearSelection();
+    }
+    FCurrentBand.clear();
+}
+
 void DesignerScene::setPage(int page)
 {
     const int last = std::max(0, static_cast<int>(FDocument.reportTemplate().pages.size()) - 1);
     page = std::clamp(page, 0, last);
     if (page == FPage)
         return;
-    {
-        const QSignalBlocker block(this);
-        clearSelection();
-    }
+    forgetSelection();
     FPage = page;
-    FCurrentBand.clear();
     rebuild();
     emit pageChanged(FPage);
 }

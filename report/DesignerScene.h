@@ -49,6 +49,9 @@ protected:
 
 private:
     void followDocument();
+    // Nothing selected and no current band, without telling the panel: the
+    // page they were taken on is gone or no longer shown.
+    void forgetSelection();
     void scheduleRebuild();
     QList<QRectF> neighbours(const ObjectRef& ref, const QList<ObjectRef>& moving) const;
 

@@ -37,23 +37,26 @@ namespace {
 const QList<int> ZoomSteps{25, 50, 75, 100, 125, 150, 200, 300, 400};
 constexpr double ThumbnailPixelsPerMm = 0.6;
 
-// A progress window over the pages of an export or a print: it shows when
-// the work takes longer than the delay, keeps the windows responsive and
-// offers キャンセル.
-class PageProgressWindow
+// A modal progress window with キャンセル that shows only when the work takes
+// longer than the preview's delay, so short work goes by without it; a
+// maximum of 0 shows a busy bar.
+class ProgressWindow
 {
 public:
-    PageProgressWindow(const QString& label, int pages, QWidget* parent)
-        : FDialog(label, QStringLiteral("キャンセル"), 0, pages, parent)
+    ProgressWindow(const QString& label, int maximum, const QString& title, QWidget* parent)
+        : FDialog(label, QStringLiteral("キャンセル"), 0, maximum, parent)
     {
-        FDialog.setWindowTitle(parent->windowTitle());
+        FDialog.setWindowTitle(title);
         FDialog.setWindowModality(Qt::ApplicationModal);
         FDialog.setMinimumDuration(ReportPreviewDialog::ProgressDelayMs);
         FDialog.setValue(0); // starts the delay after which it shows
     }
 
-    // A modal progress window handles pending events in setValue().
-    PageProgress callback()
+    QProgressDialog& dialog() { return FDialog; }
+
+    // Told each page of an export or a print; a modal progress window
+    // handles pending events in setValue().
+    PageProgress pageCallback()
     {
         return [this](int done, int) {
             FDialog.setValue(done);
@@ -83,22 +86,18 @@ bool ReportPreviewDialog::layOut()
 {
     // A long report shows how far it has come, stays responsive, and can be
     // stopped; a short one is done before the progress window would show.
-    QProgressDialog progress(QStringLiteral("印刷の準備をしています…"),
-                             QStringLiteral("キャンセル"), 0, 0,
-                             parentWidget() ? parentWidget() : this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(ProgressDelayMs);
-    progress.setValue(0); // starts the delay after which it shows
+    ProgressWindow progress(QStringLiteral("印刷の準備をしています…"), 0, windowTitle(),
+                            parentWidget() ? parentWidget() : this);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const auto onProgress = [&](int records) {
         if (sinceEvents.elapsed() >= 50) {
-            progress.setLabelText(QStringLiteral("印刷の準備をしています… %1件").arg(records));
+            progress.dialog().setLabelText(
+                QStringLiteral("印刷の準備をしています… %1件").arg(records));
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
-        return !progress.wasCanceled();
+        return !progress.dialog().wasCanceled();
     };
     try {
         setReport(
@@ -423,11 +422,12 @@ void ReportPreviewDialog::exportPdf()
                                 QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    PageProgressWindow progress(QStringLiteral("PDFファイルに出力しています…"), pageCount(), this);
+    ProgressWindow progress(QStringLiteral("PDFファイルに出力しています…"), pageCount(),
+                            windowTitle(), this);
     try {
         PdfOptions options;
         options.title = windowTitle();
-        PdfExporter::exportPdf(FReport, path, options, progress.callback());
+        PdfExporter::exportPdf(FReport, path, options, progress.pageCallback());
     } catch (const ReportCancelled&) {
         // Stopped by the user: no file was written.
     } catch (const ReportError& e) {
@@ -484,9 +484,10 @@ void ReportPreviewDialog::print()
     if (FPrompter.showModal(dialog) != QDialog::Accepted)
         return;
     const ReportPrintJob::Range range = ReportPrintJob::rangeOf(*printer, FPage, pageCount());
-    PageProgressWindow progress(QStringLiteral("印刷しています…"), range.to - range.from + 1, this);
+    ProgressWindow progress(QStringLiteral("印刷しています…"), range.to - range.from + 1,
+                            windowTitle(), this);
     try {
-        ReportPrintJob::print(FReport, *printer, range, progress.callback());
+        ReportPrintJob::print(FReport, *printer, range, progress.pageCallback());
     } catch (const ReportCancelled&) {
         // Stopped by the user: the job was aborted.
     } catch (const ReportError& e) {

@@ -1,5 +1,6 @@
 #include "ReportTestData.h"
 #include "ScriptedReportPrompter.h"
+#include "ToolButtons.h"
 
 #include "report/DesignerBandItem.h"
 #include "report/DesignerObjectItem.h"
@@ -396,16 +397,6 @@ void clickOk(QDialog& dialog)
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
-void clickTool(QWidget& window, const QString& text)
-{
-    for (auto* button : window.findChildren<QToolButton*>())
-        if (button->defaultAction() && button->defaultAction()->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no tool button " << text.toStdString();
-}
-
 // The built-in list turned into three landscape columns in the designer,
 // saved, loaded back and printed: records run down three columns 92 mm apart.
 TEST_F(DesignerDialogTest, AThreeColumnLandscapeListIsDesignedSavedAndPrinted)
@@ -421,7 +412,7 @@ TEST_F(DesignerDialogTest, AThreeColumnLandscapeListIsDesignedSavedAndPrinted)
         clickOk(setup);
         return setup.result();
     };
-    clickTool(dialog, QStringLiteral("ページ設定"));
+    clickToolButton(dialog, QStringLiteral("ページ設定"));
     dialog.scene().setCurrentBand(0, "MasterData1");
     prompter.modalAnswers << [](QDialog& settings) {
         retype(settings.findChildren<QDoubleSpinBox*>().value(0), "30");
@@ -431,7 +422,7 @@ TEST_F(DesignerDialogTest, AThreeColumnLandscapeListIsDesignedSavedAndPrinted)
         clickOk(settings);
         return settings.result();
     };
-    clickTool(dialog, QStringLiteral("バンドの設定"));
+    clickToolButton(dialog, QStringLiteral("バンドの設定"));
     EXPECT_EQ(prompter.messages,
               (QStringList{"modal:PageSetupDialog", "modal:BandSettingsDialog"}));
 
@@ -533,9 +524,9 @@ TEST_F(DesignerDialogTest, CopyPasteDuplicateAndStackingOrder)
 
     // Copied from the data band, pasted into the page header.
     dialog.scene().selectRefs({Caption});
-    clickTool(dialog, QStringLiteral("コピー"));
+    clickToolButton(dialog, QStringLiteral("コピー"));
     dialog.scene().setCurrentBand(0, "PageHeader1");
-    clickTool(dialog, QStringLiteral("貼り付け"));
+    clickToolButton(dialog, QStringLiteral("貼り付け"));
     const ReportBand* header = dialog.document().band(0, "PageHeader1");
     const ReportObject& pasted = header->objects.last();
     EXPECT_EQ(pasted.text, QStringLiteral("撮影日:"));
@@ -545,7 +536,7 @@ TEST_F(DesignerDialogTest, CopyPasteDuplicateAndStackingOrder)
 
     // Duplicated in its own band, under a new name, and the copy selected.
     dialog.scene().selectRefs({Field});
-    clickTool(dialog, QStringLiteral("複製"));
+    clickToolButton(dialog, QStringLiteral("複製"));
     const QStringList data = names("MasterData1");
     ASSERT_EQ(dialog.scene().selectedRefs().size(), 1);
     const ObjectRef copy = dialog.scene().selectedRefs().first();
@@ -554,9 +545,9 @@ TEST_F(DesignerDialogTest, CopyPasteDuplicateAndStackingOrder)
 
     // The picture sent back, then brought to the front of its band.
     dialog.scene().selectRefs({Picture});
-    clickTool(dialog, QStringLiteral("最背面へ"));
+    clickToolButton(dialog, QStringLiteral("最背面へ"));
     EXPECT_EQ(names("MasterData1").first(), "Picture1");
-    clickTool(dialog, QStringLiteral("最前面へ"));
+    clickToolButton(dialog, QStringLiteral("最前面へ"));
     EXPECT_EQ(names("MasterData1").last(), "Picture1");
 
     EXPECT_EQ(dialog.document().undoStack()->count(), 4);
@@ -612,7 +603,7 @@ TEST_F(DesignerDialogTest, PagesAreAddedSwitchedByTabAndUndone)
     EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
     dialog.scene().selectRefs({Caption});
 
-    clickTool(dialog, QStringLiteral("ページ追加"));
+    clickToolButton(dialog, QStringLiteral("ページ追加"));
     const ReportTemplate& tpl = dialog.document().reportTemplate();
     ASSERT_EQ(tpl.pages.size(), 2);
     const ReportPage& first = tpl.pages[0];
@@ -632,7 +623,7 @@ TEST_F(DesignerDialogTest, PagesAreAddedSwitchedByTabAndUndone)
     EXPECT_TRUE(dialog.scene().selectedRefs().isEmpty());
 
     // Inserted into the page shown.
-    clickTool(dialog, QStringLiteral("テキスト"));
+    clickToolButton(dialog, QStringLiteral("テキスト"));
     const QString band = added.bands[0].name;
     ASSERT_EQ(dialog.document().band(1, band)->objects.size(), 1);
     const ObjectRef memo{1, band, dialog.document().band(1, band)->objects[0].name};
@@ -649,15 +640,15 @@ TEST_F(DesignerDialogTest, PagesAreAddedSwitchedByTabAndUndone)
     EXPECT_TRUE(dialog.scene().itemFor(memo));
 
     // Undoing the insert and the page leaves the one page, shown.
-    clickTool(dialog, QStringLiteral("元に戻す"));
-    clickTool(dialog, QStringLiteral("元に戻す"));
+    clickToolButton(dialog, QStringLiteral("元に戻す"));
+    clickToolButton(dialog, QStringLiteral("元に戻す"));
     EXPECT_EQ(dialog.document().reportTemplate(), report.reportTemplate());
     EXPECT_EQ(dialog.document().reportTemplate().pages.size(), 1);
     EXPECT_EQ(dialog.scene().page(), 0);
     EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
     QCoreApplication::processEvents(); // the scene rebuilds after the edit
     EXPECT_TRUE(dialog.scene().itemFor(Caption));
-    clickTool(dialog, QStringLiteral("やり直し"));
+    clickToolButton(dialog, QStringLiteral("やり直し"));
     EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2"}));
     EXPECT_EQ(tabs->currentIndex(), dialog.scene().page());
 }
@@ -669,25 +660,25 @@ TEST_F(DesignerDialogTest, RemovingPagesKeepsTheLastOne)
     dialog.show();
     auto* tabs = dialog.findChild<DesignerPageTabs*>();
     ASSERT_TRUE(tabs);
-    clickTool(dialog, QStringLiteral("ページ追加"));
-    clickTool(dialog, QStringLiteral("ページ追加"));
+    clickToolButton(dialog, QStringLiteral("ページ追加"));
+    clickToolButton(dialog, QStringLiteral("ページ追加"));
     EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2", "Page3"}));
     const ReportTemplate three = dialog.document().reportTemplate();
 
     clickTab(*tabs, 1);
-    clickTool(dialog, QStringLiteral("ページ削除"));
+    clickToolButton(dialog, QStringLiteral("ページ削除"));
     EXPECT_EQ(pageNames(dialog.document().reportTemplate()), (QStringList{"Page1", "Page3"}));
     EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page3"}));
     EXPECT_EQ(dialog.scene().page(), 1);
     EXPECT_EQ(tabs->currentIndex(), 1);
 
-    clickTool(dialog, QStringLiteral("ページ削除")); // the last tab: the one before is shown
+    clickToolButton(dialog, QStringLiteral("ページ削除")); // the last tab: the one before is shown
     EXPECT_EQ(pageNames(dialog.document().reportTemplate()), QStringList{"Page1"});
     EXPECT_EQ(dialog.scene().page(), 0);
     EXPECT_EQ(tabs->currentIndex(), 0);
     const int steps = dialog.document().undoStack()->count();
 
-    clickTool(dialog, QStringLiteral("ページ削除"));
+    clickToolButton(dialog, QStringLiteral("ページ削除"));
     EXPECT_EQ(prompter.messages, QStringList{"information:最後のページは削除できません。"});
     EXPECT_EQ(dialog.document().reportTemplate().pages.size(), 1);
     EXPECT_EQ(dialog.document().undoStack()->count(), steps);
@@ -702,21 +693,21 @@ TEST_F(DesignerDialogTest, TwoPagesAreSavedAndOpenedAgain)
 {
     QTemporaryDir dir;
     dialog.show();
-    clickTool(dialog, QStringLiteral("ページ追加"));
-    clickTool(dialog, QStringLiteral("テキスト"));
+    clickToolButton(dialog, QStringLiteral("ページ追加"));
+    clickToolButton(dialog, QStringLiteral("テキスト"));
     const ReportTemplate designed = dialog.document().reportTemplate();
     ASSERT_EQ(designed.pages.size(), 2);
     ASSERT_EQ(designed.pages[1].bands.value(0).objects.size(), 1);
 
     prompter.fileAnswers = {dir.filePath("two")};
-    clickTool(dialog, QStringLiteral("名前を付けて保存"));
+    clickToolButton(dialog, QStringLiteral("名前を付けて保存"));
     EXPECT_EQ(TemplateReader::load(dir.filePath("two.fr3")), designed);
 
-    clickTool(dialog, QStringLiteral("新規"));
+    clickToolButton(dialog, QStringLiteral("新規"));
     auto* tabs = dialog.findChild<DesignerPageTabs*>();
     EXPECT_EQ(tabTexts(*tabs), QStringList{"Page1"});
     prompter.fileAnswers = {dir.filePath("two.fr3")};
-    clickTool(dialog, QStringLiteral("開く"));
+    clickToolButton(dialog, QStringLiteral("開く"));
     EXPECT_EQ(dialog.document().reportTemplate(), designed);
     EXPECT_EQ(tabTexts(*tabs), (QStringList{"Page1", "Page2"}));
     EXPECT_EQ(dialog.scene().page(), 0);

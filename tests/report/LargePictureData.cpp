@@ -2,10 +2,6 @@
 
 #include "ReportTestData.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-
 LargePictureData::LargePictureData(int records, QByteArray picture)
     : MemoryReportData(QStringLiteral("frxDBDataset1"), ReportTestData::photoFields(),
                        {QStringLiteral("GAZOU")}),
@@ -30,19 +26,7 @@ QByteArray LargePictureData::bytes(int row, const QString& field) const
 
 QByteArray LargePictureData::original(int width, int height, qsizetype fileBytes)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, QColor(30, 90, 200));
-    g.setColorAt(1, QColor(240, 200, 60));
-    p.fillRect(image.rect(), g);
-    p.setBrush(Qt::darkGreen);
-    p.drawEllipse(QPoint(width / 2, height / 2), width / 4, height / 4);
-    p.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
+    QByteArray jpeg = ReportTestData::jpeg(width, height, 1);
 
     // APP15 segments (FF EF, a big-endian length that counts itself) right
     // after the start-of-image marker; decoders skip them.

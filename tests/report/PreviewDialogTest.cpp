@@ -1,5 +1,6 @@
 #include "ReportTestData.h"
 #include "ScriptedReportPrompter.h"
+#include "ToolButtons.h"
 
 #include "report/BuiltInLayout.h"
 #include "report/PreviewPageView.h"
@@ -160,17 +161,6 @@ QString poppler(const QString& program, const QStringList& args)
     p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << program.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Clicks the toolbar button of the action with this text, as a user does.
-void clickToolButton(QWidget& window, const QString& text)
-{
-    for (auto* button : window.findChildren<QToolButton*>())
-        if (button->defaultAction() && button->defaultAction()->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no tool button " << text.toStdString();
 }
 
 class PreviewPrintTest : public PreviewDialogTest
