@@ -818,6 +818,7 @@ void DataSet::post()
             readBack(refresh, posted);
         refresh.close();
     }
+    runHook(m_afterWrite);
 
     if (inserting) {
         m_cells.insert(m_cells.end(), std::make_move_iterator(posted.begin()),
@@ -853,5 +854,6 @@ void DataSet::deleteRecord()
     const QVariant* cells = row(m_current);
     bindParams(remove, cells, cells);
     remove.execute();
+    runHook(m_afterWrite);
     dropCurrentRow();
 }

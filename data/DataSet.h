@@ -164,6 +164,14 @@ public:
     void setBeforeDelete(Hook hook) { m_beforeDelete = std::move(hook); }
     void setBeforePost(Hook hook) { m_beforePost = std::move(hook); }
     void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
+    // Runs once a post or a delete has written to the database, before the
+    // dataset takes the change as done: the owner commits here, so that a
+    // record counts as stored only once it is, whichever move posted it.
+    // When it throws, the dataset is as before the change (the record still
+    // in edit or insert with what was typed, a deleted row still there) and
+    // the exception reaches the caller.
+    void setAfterWrite(Hook hook) { m_afterWrite = std::move(hook); }
+    const Hook& afterWrite() const { return m_afterWrite; }
 
     // After a conflict (another user changed or deleted the current record
     // since it was read): the record as the database holds it now, one value
@@ -285,5 +293,5 @@ private:
     bool m_updateCheck = true;
     BlobCache m_blobCache;
     int m_blobReads = 0;
-    Hook m_onNewRecord, m_beforeEdit, m_beforeDelete, m_beforePost, m_afterScroll;
+    Hook m_onNewRecord, m_beforeEdit, m_beforeDelete, m_beforePost, m_afterScroll, m_afterWrite;
 };

@@ -26,6 +26,25 @@ void Database::open()
 {
     if (isConnected())
         return;
+    m_attachment = attach();
+    emit opened();
+}
+
+void Database::reopen()
+{
+    if (!isConnected()) {
+        open();
+        return;
+    }
+    Firebird::IAttachment* fresh = attach();
+    emit aboutToClose();
+    emit closing();
+    detachOrRelease(std::exchange(m_attachment, fresh));
+    emit opened();
+}
+
+Firebird::IAttachment* Database::attach()
+{
     QStringList params = m_params;
     QString password;
     if (m_loginPrompt && m_loginHandler) {
@@ -39,13 +58,12 @@ void Database::open()
     const std::vector<unsigned char> dpb =
         ParamBlock::database(params, m_loginPrompt ? password : QString());
     const QByteArray name = m_name.toUtf8();
-    m_attachment = fbCall([&] {
+    return fbCall([&] {
         FbStatus st;
         FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
         return provider->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
                                         dpb.data());
     });
-    emit opened();
 }
 
 void Database::close()

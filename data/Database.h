@@ -34,6 +34,10 @@ public:
     void setLoginHandler(LoginHandler handler) { m_loginHandler = std::move(handler); }
 
     void open();
+    // Attaches anew (the login prompt asks as for open) and only then lets
+    // the current attachment go, dead or alive: when the new attach fails,
+    // the current one and everything bound to it stay as they are.
+    void reopen();
     void close();
     bool isConnected() const { return m_attachment != nullptr; }
     // Asks the server whether the attachment still works (one round trip).
@@ -54,6 +58,9 @@ signals:
     void opened();
 
 private:
+    // A new attachment with the login prompt's answer; throws on failure.
+    Firebird::IAttachment* attach();
+
     QString m_name;
     QStringList m_params;
     bool m_loginPrompt = false;

@@ -416,6 +416,56 @@ TEST_F(DataSetTest, MovingPostsThePendingChange)
     EXPECT_EQ(photos.f("TITLE").asString(), "一の変更");
 }
 
+// The owner commits in the write hook; a write whose commit fails is not
+// taken as done: the move does not happen and the record stays as typed.
+TEST_F(DataSetTest, AFailingWriteHookLeavesTheRecordAsTypedAndTheRowsAsTheyWere)
+{
+    photos.dataSet.open();
+    photos.addPhoto(kShot, "一");
+    photos.addPhoto(kShot.addDays(1), "二");
+    int writes = 0;
+    photos.dataSet.setAfterWrite([&](DataSet&) {
+        ++writes;
+        photos.transaction.rollbackRetaining(); // as an owner undoes a failed commit
+        throw DatabaseError("commit failed", DatabaseError::Category::Connection);
+    });
+
+    photos.dataSet.first();
+    photos.dataSet.edit();
+    photos.f("TITLE").setValue("一の変更");
+    EXPECT_THROW(photos.dataSet.next(), DatabaseError);
+    EXPECT_EQ(photos.dataSet.state(), DataSet::State::Edit);
+    EXPECT_EQ(photos.dataSet.recNo(), 1);
+    EXPECT_EQ(photos.f("TITLE").asString(), "一の変更");
+    EXPECT_EQ(photos.f("TITLE").oldValue().toString(), "一");
+
+    photos.dataSet.cancel();
+    photos.dataSet.append();
+    const int id = photos.nextId();
+    photos.f("TOUROKUID").setValue(id);
+    photos.f("SATUEIBI").setValue(kShot.addDays(2));
+    photos.f("TITLE").setValue("三");
+    EXPECT_THROW(photos.dataSet.post(), DatabaseError);
+    EXPECT_EQ(photos.dataSet.state(), DataSet::State::Insert);
+    EXPECT_EQ(photos.f("TITLE").asString(), "三");
+    EXPECT_EQ(photos.dataSet.rowsFetched(), 3); // the two rows and the insert
+
+    photos.dataSet.cancel();
+    photos.dataSet.first();
+    EXPECT_THROW(photos.dataSet.deleteRecord(), DatabaseError);
+    EXPECT_EQ(photos.dataSet.recordCount(), 2);
+    EXPECT_EQ(photos.f("TITLE").asString(), "一");
+    EXPECT_EQ(writes, 3);
+
+    // Once the hook lets it through, the same typing posts as usual.
+    photos.dataSet.setAfterWrite({});
+    photos.dataSet.edit();
+    photos.f("TITLE").setValue("一の変更");
+    photos.dataSet.next();
+    photos.dataSet.first();
+    EXPECT_EQ(photos.f("TITLE").asString(), "一の変更");
+}
+
 TEST_F(DataSetTest, DisabledControlsHearNothingUntilEnabledAgain)
 {
     TempCatalogue demo(true);
