@@ -155,11 +155,17 @@ bool TDTMPhotoDiary::reconnect()
             qInfo("Connection attempt %d failed: %s", attempt, e.what());
         }
     }
-    IBDbPhotoDiary.close();
-    Prompter::instance().warning(
+    // Datasets still open are on the old connection, with what the user
+    // typed; the next attempt lets them go.
+    if (!IBDataSetPhotoDiary.isActive())
+        IBDbPhotoDiary.close();
+    QString text =
         QStringLiteral("データベースへ接続できませんでした。\r\n[設定]ボタンをクリック後、["
                        "データベースファイルの指定]で\r\n"
-                       "有効なデータベースファイルを指定してください。"));
+                       "有効なデータベースファイルを指定してください。");
+    if (!heldRecord.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + HeldRecord::keptUntilConnected();
+    Prompter::instance().warning(text);
     return false;
 }
 
@@ -173,12 +179,13 @@ void TDTMPhotoDiary::makeDocumentsFolder()
 void TDTMPhotoDiary::connectOnce()
 {
     auto session = m_settings.open();
-    IBDbPhotoDiary.close();
     IBDbPhotoDiary.setParams(
         {QStringLiteral("lc_ctype=UNICODE_FSS"),
          QStringLiteral("user_name=") + session->readString(SettingsKeys::userName())});
     IBDbPhotoDiary.setDatabaseName(session->readString(SettingsKeys::databaseName()));
-    IBDbPhotoDiary.open();
+    // A lost connection is let go only once a new one is made, so a record
+    // on screen stays there while the server is still away.
+    IBDbPhotoDiary.reopen();
 
     IBDataSetPhotoDiary.open();
     IBDataSetPhotoDiary.last();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/HeldRecord.h"
 #include "catalogue/PhotoReportData.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
@@ -34,7 +35,8 @@ public:
     void DataModuleCreate();
     // Connects again as at start-up (the same attempts and login dialog),
     // after the connection was closed or lost; the photo dataset keeps the
-    // select in force. False, after the start-up's warning, when it failed.
+    // select in force. A lost connection is let go only once the new one is
+    // made. False, after the start-up's warning, when it failed.
     bool reconnect();
 
     // The photo dataset's fields in their order, with labels and formats.
@@ -70,6 +72,10 @@ public:
                     {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")}},
         .defaultExtension = QStringLiteral("fr3"),
         .mustExist = false};
+
+    // The typing of a record that the lost connection could not store, until
+    // a connection succeeds again.
+    HeldRecord heldRecord;
 
     // The connection's user name in upper case; empty until a connection succeeds.
     QString CurrentUserName;

@@ -3,6 +3,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/DatabaseError.h"
 #include "exifview/TFormExifInfo.h"
+#include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
 #include "settings/TFormGazouSize.h"
@@ -33,13 +34,16 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& docu
     program.dataModule->DataModuleCreate();
     program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
     TFormPhotoDiary& window = *program.mainWindow;
-    // After a lost connection some statements fail with errors that no
-    // longer say so; the error box asks the attachment.
+    // A move that posts the record on screen fails like a command: after a
+    // lost connection (which some errors no longer say, so the error box
+    // asks the attachment) the box says that the typing stays on screen.
     LuxApplication::setExplainer([&dm = *program.dataModule](const std::exception& error) {
         const auto* database = dynamic_cast<const DatabaseError*>(&error);
-        if (database && !database->connectionLost() && dm.IBDbPhotoDiary.isConnected() &&
-            !dm.IBDbPhotoDiary.isAlive())
-            return DatabaseError::connectionLostText();
+        if (database && (database->connectionLost() ||
+                         (dm.IBDbPhotoDiary.isConnected() && !dm.IBDbPhotoDiary.isAlive())))
+            return RecordCommands::connectionLost() + QStringLiteral("\r\n") +
+                   RecordCommands::connectionLostAdvice() + QStringLiteral("\r\n") +
+                   database->message();
         return QString();
     });
     // The secondary windows belong to the main window and go with it.

@@ -3,7 +3,6 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
-#include "mainwindow/PendingRecord.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "ui/Prompter.h"
 
@@ -47,6 +46,36 @@ QString messageOf(const std::exception& error)
 RecordCommands::RecordCommands(TDTMPhotoDiary& dataModule, RecordCommandsView* view)
     : m_dm(dataModule), m_view(view)
 {
+    photos().setAfterWrite([this](DataSet&) { commitWrite(); });
+}
+
+RecordCommands::~RecordCommands()
+{
+    photos().setAfterWrite({});
+}
+
+void RecordCommands::commitWrite()
+{
+    try {
+        m_dm.IBTranPhotoDiary.commitRetaining();
+    } catch (const DatabaseError&) {
+        undoFailedWrite();
+        throw;
+    }
+    ++m_commitsRetained;
+}
+
+void RecordCommands::undoFailedWrite()
+{
+    Transaction& transaction = m_dm.IBTranPhotoDiary;
+    // A lost connection has taken the attempt with it.
+    if (!transaction.inTransaction() || !m_dm.IBDbPhotoDiary.isAlive())
+        return;
+    try {
+        transaction.rollbackRetaining();
+    } catch (const DatabaseError& e) {
+        qWarning("Undoing a failed write failed: %s", e.what());
+    }
 }
 
 QString RecordCommands::closeRefusal()
@@ -92,14 +121,23 @@ void RecordCommands::tellDatabaseFailure(const QString& firstLine, const Databas
 bool RecordCommands::postTypedRecord()
 {
     DataSet& ds = photos();
-    if (!ds.isActive() || !writeTypedText() || !isPending(ds))
+    if (!ds.isActive())
+        return true;
+    if (!writeTypedText())
+        return false;
+    if (!isPending(ds))
         return true;
     try {
-        ds.post();
+        ds.post(); // committed by the write hook
     } catch (const AbortOperation&) {
         return false;
     } catch (const DatabaseError& e) {
-        tellFailure(postFailure(), e.message());
+        undoFailedWrite();
+        if (e.category() == DatabaseError::Category::Conflict) {
+            resolvePostConflict();
+            return !isPending(ds);
+        }
+        tellDatabaseFailure(postFailure(), e);
         return false;
     }
     return true;
@@ -148,16 +186,20 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
+        const int commitsBefore = m_commitsRetained;
         operation();
-        transaction.commitRetaining();
+        if (m_commitsRetained == commitsBefore) { // nothing written, so no write committed
+            transaction.commitRetaining();
+            ++m_commitsRetained;
+        }
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
         // said so; rolling back would only undo the user's earlier work.
         return false;
     } catch (const DatabaseError& e) {
-        // A statement the server refuses leaves no trace of its own, so
-        // nothing is rolled back: work posted earlier stays, and so does the
-        // record as the user typed it, in its edit or insert state.
+        // Work posted earlier is committed and stays; so does the record as
+        // the user typed it, in its edit or insert state.
+        undoFailedWrite();
         if (e.category() == DatabaseError::Category::Conflict && onConflict)
             onConflict();
         else
@@ -168,7 +210,7 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         return false;
     }
     // The command itself is stored; a failing renewal is told as its own.
-    if (++m_commitsRetained >= kFullCommitEvery) {
+    if (m_commitsRetained >= kFullCommitEvery) {
         try {
             renewTransaction();
         } catch (const DatabaseError& e) {
@@ -296,11 +338,20 @@ void RecordCommands::remove()
         });
 }
 
-void RecordCommands::renewTransaction()
+bool RecordCommands::renewWhenQuiet()
+{
+    // A dead connection is left for 再読込: ending its transaction would
+    // only close the datasets under the user.
+    if (!photos().isActive() || !m_dm.IBDbPhotoDiary.isAlive())
+        return true;
+    return renewTransaction();
+}
+
+bool RecordCommands::renewTransaction()
 {
     DataSet& ds = photos();
     if (isPending(ds) || isPending(m_dm.IBTableSatueisha) || isPending(m_dm.IBTableTheme))
-        return; // at the next command that leaves nothing pending
+        return false; // at the next command that leaves nothing pending
     const QVariant current = ds.isActive() && !ds.isEmpty()
                                  ? ds.fieldByName(QStringLiteral("TOUROKUID"))->value()
                                  : QVariant();
@@ -310,12 +361,14 @@ void RecordCommands::renewTransaction()
             m_view->setContestPanelHeight(height);
     });
     // Ending the transaction closes every dataset bound to it.
-    m_dm.IBTranPhotoDiary.commit();
+    if (m_dm.IBTranPhotoDiary.inTransaction())
+        m_dm.IBTranPhotoDiary.commit();
     m_commitsRetained = 0;
     ds.open();
     reopenLists();
     if (current.isValid())
         ds.locate(QStringLiteral("TOUROKUID"), current);
+    return true;
 }
 
 void RecordCommands::reopenLists()
@@ -330,7 +383,13 @@ void RecordCommands::reopenLists()
 void RecordCommands::refresh()
 {
     DataSet& ds = photos();
-    if (!ds.isActive() || warnUnfitValues())
+    if (!ds.isActive()) {
+        // A reconnect failed earlier: this is the next try.
+        if (m_dm.IBDbPhotoDiary.isConnected() || !m_dm.heldRecord.isEmpty())
+            reconnectAfterLoss(std::nullopt);
+        return;
+    }
+    if (warnUnfitValues())
         return;
 
     const int height = m_view ? m_view->contestPanelHeight() : 0;
@@ -346,26 +405,46 @@ void RecordCommands::refresh()
     const QDateTime remembered =
         shot->isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : shot->asDateTime();
 
-    // Ending the transaction closes every dataset bound to it, lists included.
+    // The record on screen is stored first, as 登録 stores it; when it cannot
+    // be, nothing is rolled back or re-read: the failure is told and the
+    // record stays as typed.
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
-        postPending(ds);
+        if (isPending(ds)) {
+            ds.post(); // committed by the write hook
+        }
+    } catch (const AbortOperation&) {
+        return; // the ownership rule refused and has said so
+    } catch (const DatabaseError& e) {
+        if (connectionGone(e)) {
+            reconnectAfterLoss(remembered);
+            return;
+        }
+        undoFailedWrite();
+        if (e.category() == DatabaseError::Category::Conflict)
+            resolvePostConflict();
+        else
+            tellFailure(postFailure() + QStringLiteral("\r\n") + refreshStopped(), e.message());
+        if (isPending(ds))
+            return;
+    }
+
+    // Ending the transaction closes every dataset bound to it, lists included.
+    try {
         transaction.commit();
     } catch (const DatabaseError& e) {
         if (connectionGone(e)) {
             reconnectAfterLoss(remembered);
             return;
         }
+        // Everything posted has been committed already: nothing is lost by
+        // starting afresh.
         if (transaction.inTransaction())
             transaction.rollback();
-        Prompter::instance().error(e.message());
-    } catch (const std::exception& e) {
-        if (transaction.inTransaction())
-            transaction.rollback();
-        // The rollback undid work the user had posted: say why.
-        Prompter::instance().error(messageOf(e));
+        tellDatabaseFailure(QStringLiteral("データベースを読み直せませんでした。"), e);
     }
+    m_commitsRetained = 0;
 
     ds.close();
     ds.open();
@@ -373,23 +452,18 @@ void RecordCommands::refresh()
     ds.locate(kShootingDate, remembered); // stays on the first record when none matches
 }
 
-void RecordCommands::reconnectAfterLoss(const QDateTime& remembered)
+void RecordCommands::reconnectAfterLoss(const std::optional<QDateTime>& remembered)
 {
     DataSet& ds = photos();
     // Taken from memory only: nothing can be read over the dead connection.
-    const PendingRecord pending = PendingRecord::take(ds);
-    ds.cancel();
-    m_dm.IBDbPhotoDiary.close(); // releases the dead attachment and its datasets
+    // It stays held, and the record on screen, until a connection succeeds.
+    m_dm.heldRecord.hold(ds);
     if (!m_dm.reconnect())
         return;
-    m_dm.IBDataSetPhotoDiary.locate(kShootingDate, remembered);
-    if (pending.isEmpty())
-        return;
-    if (pending.restore(ds))
-        Prompter::instance().information(typedRecordRestored());
-    else
-        Prompter::instance().warning(
-            QStringLiteral("変更していたレコードは、その間に他のユーザーが削除しました。"));
+    m_commitsRetained = 0;
+    if (remembered)
+        ds.locate(kShootingDate, *remembered);
+    m_dm.heldRecord.giveBack(ds);
 }
 
 bool RecordCommands::closeQuery()
@@ -407,6 +481,13 @@ bool RecordCommands::closeQuery()
 bool RecordCommands::close()
 {
     if (warnUnfitValues())
+        return false;
+    // Typing held since a lost connection, with no connection since to give
+    // it back to: the user decides, having seen it.
+    if (!m_dm.heldRecord.isEmpty() && !isPending(photos()) &&
+        !Prompter::instance().askYesNo(MessageKind::Warning,
+                                       HeldRecord::notStored(m_dm.heldRecord.text()) +
+                                           QStringLiteral("\r\n\r\n") + closeWithoutStoring()))
         return false;
     try {
         postPending(photos());

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class DataSet;
 class DatabaseError;
@@ -16,7 +17,8 @@ class TDTMPhotoDiary;
 // and what closing the window does. They are the only places that commit or
 // roll back the shared transaction explicitly.
 //
-// Post, cancel and delete commit retaining. A failure found before anything
+// Post, cancel and delete commit retaining; so does every post that a move
+// makes, through the dataset's write hook. A failure found before anything
 // reaches the database (a required field left empty, a text too long, the
 // ownership rule's refusal) is told by its own warning and undoes nothing.
 // A failure in the database is shown with a Japanese first line above the
@@ -27,7 +29,11 @@ class TDTMPhotoDiary;
 class RecordCommands
 {
 public:
+    // Commits every write of the photo dataset as it is made (see commitWrite).
     explicit RecordCommands(TDTMPhotoDiary& dataModule, RecordCommandsView* view = nullptr);
+    ~RecordCommands();
+    RecordCommands(const RecordCommands&) = delete;
+    RecordCommands& operator=(const RecordCommands&) = delete;
 
     void setView(RecordCommandsView* view) { m_view = view; }
 
@@ -43,10 +49,15 @@ public:
     // select in force and the four lists, and lands on the remembered date.
     void refresh();
 
-    // Writes the controls' typed text and posts a pending change without
-    // committing (before the selection changes); false, after the message,
-    // when that failed and the record is still pending.
+    // Writes the controls' typed text and posts and commits a pending change
+    // (before the selection changes, a print, an import); false, after the
+    // message, when a control refused its text or the record could not be
+    // stored and is still pending.
     bool postTypedRecord();
+
+    // After a quiet period: the full commit of renewTransaction, unless a
+    // record is pending (false: try again later) or the connection is gone.
+    bool renewWhenQuiet();
 
     // FormCloseQuery: false keeps the window open (shooting date empty).
     bool closeQuery();
@@ -67,11 +78,10 @@ public:
     {
         return QStringLiteral("入力した内容は画面に残っています。[再読込]で接続し直してください。");
     }
-    static QString typedRecordRestored()
+    // 再読込 did not re-read because the record on screen could not be stored.
+    static QString refreshStopped()
     {
-        return QStringLiteral(
-            "カタログに接続し直しました。\r\n登録されていなかった入力内容を元に戻し"
-            "ました。[登録]で登録してください。");
+        return QStringLiteral("入力した内容は画面に残っています。再読込は行いませんでした。");
     }
     static QString closeWithoutStoring()
     {
@@ -116,11 +126,23 @@ private:
     // snapshot where it began, so no record version made since can be
     // garbage-collected. Every kFullCommitEvery commits retaining, the next
     // one that leaves nothing pending is a full commit instead, and the
-    // datasets are reopened on the record the user was on.
-    void renewTransaction();
+    // datasets are reopened on the record the user was on. False, and
+    // nothing done, while a record is pending.
+    bool renewTransaction();
     // 再読込 after the connection was lost: attach again with the login
     // dialog, re-read, land on the date and give back the typed record.
-    void reconnectAfterLoss(const QDateTime& remembered);
+    void reconnectAfterLoss(const std::optional<QDateTime>& remembered);
+    // The photo dataset's write hook: a post or delete, whichever command or
+    // move made it, is committed (retaining) before the record counts as
+    // stored. A failed commit is undone, so the record stays as typed and can
+    // be posted again, and the error reaches whoever wrote.
+    void commitWrite();
+    // Every write is committed as it is made, so what the transaction holds
+    // uncommitted after a failed post or delete is that attempt alone (part
+    // of a write, a row locked by the lost-update check): rolled back
+    // (retaining), it keeps no row locked from other users, and the record
+    // stays as typed to be posted again.
+    void undoFailedWrite();
     // The failure box for an error; a lost connection gets its own first lines.
     void tellDatabaseFailure(const QString& firstLine, const DatabaseError& error) const;
     // Whether the error came from (or after) losing the connection.

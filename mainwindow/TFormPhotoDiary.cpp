@@ -76,6 +76,9 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
     setAcceptDrops(true);
 
+    m_quietRenewal = new QuietRenewal(
+        m_dm.IBDataSetPhotoDiary, m_dm.IBTranPhotoDiary,
+        [this] { return m_commands.renewWhenQuiet(); }, this);
     connectHandlers();
     FormCreate();
     HelpCommands::install(*this);

@@ -4,6 +4,7 @@
 #include "exif/TExifInfo.h"
 #include "mainwindow/OriginalFile.h"
 #include "mainwindow/PictureRotation.h"
+#include "mainwindow/QuietRenewal.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "mainwindow/ReportCommands.h"
@@ -51,6 +52,7 @@ public:
 
     TDTMPhotoDiary& dataModule() const { return m_dm; }
     RecordCommands& commands() { return m_commands; }
+    QuietRenewal& quietRenewal() { return *m_quietRenewal; }
     int DestWidth = 1024;
     QString SrcImageFilename;
     // The program's own Exif reader, used by the import.
@@ -199,6 +201,7 @@ private:
     SelectionCommands m_selection;
     PictureRotation m_rotation;
     std::unique_ptr<PhotoImport> m_import;
+    QuietRenewal* m_quietRenewal = nullptr;
     TFormExifInfo* m_exifWindow = nullptr;
     TFormSettei* m_settingsWindow = nullptr;
     OriginalFile::Opener m_fileOpener;

@@ -1,5 +1,6 @@
 #include "settings/ConnectionTest.h"
 
+#include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
 #include "settings/CatalogueSwitch.h"
@@ -23,10 +24,18 @@ bool ConnectionTest::keepPendingWork()
     } catch (const AbortOperation&) {
         return false; // a rule or a control refused the record and has said why
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(pendingWorkFailure() + QStringLiteral("\r\n") + e.message());
-        // A connection that is already gone has taken its work with it;
-        // refusing would leave no way to another catalogue but a restart.
-        return e.category() == DatabaseError::Category::Connection;
+        // A connection that is already gone cannot store the record, but
+        // refusing would leave no way to another catalogue but a restart:
+        // its typing is held and given back once connected.
+        const bool gone = e.category() == DatabaseError::Category::Connection ||
+                          e.connectionLost() || !m_dm.IBDbPhotoDiary.isAlive();
+        if (gone)
+            m_dm.heldRecord.hold(m_dm.IBDataSetPhotoDiary);
+        QString text = pendingWorkFailure() + QStringLiteral("\r\n") + e.message();
+        if (!m_dm.heldRecord.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + HeldRecord::keptUntilConnected();
+        Prompter::instance().error(text);
+        return gone;
     }
     return true;
 }
@@ -45,5 +54,6 @@ bool ConnectionTest::run(const QString& databaseName)
         return false;
     }
     Prompter::instance().information(success());
+    m_dm.heldRecord.giveBack(m_dm.IBDataSetPhotoDiary);
     return true;
 }

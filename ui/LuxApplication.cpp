@@ -55,12 +55,9 @@ void LuxApplication::setExplainer(Explainer explainer)
 
 void LuxApplication::showException(const std::exception& error)
 {
-    QString message = QString::fromUtf8(error.what());
-    if (explainer()) {
-        const QString firstLine = explainer()(error);
-        if (!firstLine.isEmpty())
-            message = firstLine + QStringLiteral("\r\n") + message;
-    }
+    QString message = explainer() ? explainer()(error) : QString();
+    if (message.isEmpty())
+        message = QString::fromUtf8(error.what());
     try {
         Prompter::instance().error(message);
     } catch (const std::exception& boxError) {

@@ -19,8 +19,9 @@ public:
     // Shows the message of an exception that reached the event loop.
     static void showException(const std::exception& error);
     // What the program knows beyond an exception's own text (for example
-    // that the database connection is gone): a first line for the box, or
-    // an empty text. Cleared with an empty function.
+    // that the database connection is gone and what the user can do): the
+    // box's whole text in place of the exception's own, or an empty text.
+    // Cleared with an empty function.
     using Explainer = std::function<QString(const std::exception&)>;
     static void setExplainer(Explainer explainer);
 };

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +149,104 @@ TEST_F(DataEntryTest, ATypedDateThatIsNoDateIsToldAndKeptWhenAButtonTakesTheReco
     EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
 }
 
+// Whatever move leaves a changed record, the change is committed there and
+// then: another user reads it at once, and a crash a moment later loses
+// nothing.
+TEST_F(DataEntryTest, EveryMoveStoresTheRecordItLeavesForEveryone)
+{
+    BandedGrid* grid = window->cxGridDBTPhoto;
+    const auto showList = [this] {
+        window->cxPageControl->setCurrentWidget(window->cxTabSheetList);
+    };
+    const QList<std::pair<QString, std::function<void()>>> moves{
+        {QStringLiteral("次へ"), [this] { clickNext(); }},
+        {QStringLiteral("一覧の行をクリック"),
+         [&] {
+             showList();
+             const QPoint at = grid->cellRect(2, gridColumn(QStringLiteral("TITLE"))).center();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+         }},
+        {QStringLiteral("一覧で下矢印"),
+         [&] {
+             showList();
+             QTest::keyClick(grid, Qt::Key_Down);
+         }},
+    };
+    for (const auto& [name, leave] : moves) {
+        SCOPED_TRACE(name.toStdString());
+        window->cxPageControl->setCurrentWidget(window->cxTabSheetCard);
+        click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbFirst));
+        retypeText(window->DBEdit4, name);
+        leave();
+        EXPECT_NE(currentId(), r1);
+        EXPECT_EQ(photos().state(), DataSet::State::Browse);
+        EXPECT_EQ(stored("TITLE", r1).toString(), name);
+    }
+}
+
+// 再読込 stores the record on screen first; when the catalogue refuses it,
+// nothing is rolled back or re-read: the box says so and the typing stays.
+TEST_F(DataEntryTest, RefreshThatCannotStoreTheRecordSaysSoAndKeepsIt)
+{
+    CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
+                                                     "NO_SECRET check (TITLE <> '秘密')"));
+    retypeText(window->DBEdit4, QStringLiteral("秘密"));
+    prompter.answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_EQ(prompter.calls().size(), 2u) << "the login, then the failure";
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.calls().back().text.startsWith(
+        RecordCommands::postFailure() + QStringLiteral("\r\n") + RecordCommands::refreshStopped()));
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
+
+    // Another user's change meanwhile: the conflict box, as for 登録.
+    retypeText(window->DBEdit4, QStringLiteral("私の題"));
+    CatalogueRows::execute(
+        catalogue,
+        QStringLiteral("update PHOTODIARY set TITLE = '他人の題' where TOUROKUID = %1").arg(r1));
+    prompter.answerCancel();
+    click(window->SpBtnDBRefresh);
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Choice);
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("私の題"));
+    prompter.answerChoice(RecordCommands::conflictOverwrite());
+    click(window->SpBtnDBRefresh);
+    EXPECT_EQ(photos().state(), DataSet::State::Browse);
+    EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("私の題"));
+}
+
+// A window left open ends its transaction after each quiet period, so the
+// server can collect the record versions others make meanwhile; the user's
+// place stays, and a record being typed is never touched.
+TEST_F(DataEntryTest, AQuietWindowEndsItsTransactionAndKeepsThePlace)
+{
+    const auto monitor = [this](const char* column) {
+        return CatalogueRows::value(
+                   catalogue,
+                   QStringLiteral("select %1 from MON$DATABASE").arg(QLatin1String(column)))
+            .toLongLong();
+    };
+    const auto waitForOldestActive = [&](qlonglong atLeast) {
+        for (int i = 0; i < 100 && monitor("MON$OLDEST_ACTIVE") < atLeast; ++i)
+            QTest::qWait(20);
+        return monitor("MON$OLDEST_ACTIVE");
+    };
+    clickNext();
+    const qlonglong before = monitor("MON$NEXT_TRANSACTION");
+    window->quietRenewal().setQuietPeriod(std::chrono::milliseconds(50));
+    EXPECT_GE(waitForOldestActive(before), before);
+    EXPECT_EQ(currentId(), r2);
+    EXPECT_EQ(photos().state(), DataSet::State::Browse);
+
+    retypeText(window->DBEdit4, QStringLiteral("入力中"));
+    const qlonglong typing = monitor("MON$NEXT_TRANSACTION");
+    EXPECT_LT(waitForOldestActive(typing), typing);
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("入力中"));
+    EXPECT_TRUE(prompter.finished());
+}
+
 TEST_F(DataEntryTest, TextTypedInAListCellLandsInItsRecordWhenNextIsClicked)
 {
     QLineEdit* editor = openCell(0, QStringLiteral("TITLE"));
@@ -215,7 +314,7 @@ TEST_F(DataEntryTest, ARefusalByTheServerKeepsTheNewRecordAndTheEarlierWork)
 {
     CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
                                                      "NO_SECRET check (TITLE <> '秘密')"));
-    // A change posted by moving on, not yet committed.
+    // A change stored by moving on.
     retypeText(window->DBEdit4, QStringLiteral("一の変更"));
     clickNext();
 

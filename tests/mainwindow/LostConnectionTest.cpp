@@ -6,6 +6,8 @@
 #include "catalogue/SettingsSession.h"
 #include "catalogue/SettingsStore.h"
 #include "catalogue/TDTMPhotoDiary.h"
+#include "controls/NaviButton.h"
+#include "controls/TCaptionDBNavi.h"
 #include "controls/TDBDateEdit.h"
 #include "controls/TDBReturnEdit.h"
 #include "data/Database.h"
@@ -15,16 +17,22 @@
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "schema/CatalogueCreator.h"
+#include "settings/TFormSettei.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -90,6 +98,31 @@ protected:
                              "CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"));
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    void clickNext() { click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbNext)); }
+    // The connection drops at the next commit of a write: before it reaches
+    // the server, or after (the commit done, its answer lost).
+    void dropConnectionAtNextCommit(bool answerLost)
+    {
+        DataSet& photos = dm->IBDataSetPhotoDiary;
+        auto armed = std::make_shared<bool>(true);
+        photos.setAfterWrite([this, armed, answerLost, commit = photos.afterWrite()](DataSet& ds) {
+            if (!std::exchange(*armed, false)) {
+                commit(ds);
+                return;
+            }
+            if (!answerLost) {
+                killProgramsAttachment();
+                commit(ds);
+                return;
+            }
+            commit(ds);
+            killProgramsAttachment();
+            throw DatabaseError(QStringLiteral("connection lost"),
+                                DatabaseError::Category::Connection);
+        });
+    }
+    int count() { return admin(QStringLiteral("select count(*) from PHOTODIARY")).toInt(); }
+    void loginAgain() { prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword); }
     QString title()
     {
         return dm->IBDataSetPhotoDiary.fieldByName(QStringLiteral("TITLE"))->asString();
@@ -112,7 +145,7 @@ TEST_F(LostConnectionTest, PostTellsTheLossKeepsTheTypingAndRefreshGivesItBack)
     prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword).answerOk();
     click(window->SpBtnDBRefresh);
     ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
-    EXPECT_EQ(prompter.calls().back().text, RecordCommands::typedRecordRestored());
+    EXPECT_EQ(prompter.calls().back().text, HeldRecord::restored());
     EXPECT_TRUE(dm->IBDbPhotoDiary.isConnected());
     EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed after the loss"));
@@ -173,6 +206,125 @@ TEST_F(LostConnectionTest, TheWindowClosesOnADeadConnection)
     EXPECT_TRUE(prompter.calls().back().text.startsWith(RecordCommands::connectionLost()));
     window.reset();
     dm.reset(); // the program ends: no hang, no crash on the dead attachment
+}
+
+TEST_F(LostConnectionTest, AMoveWhoseCommitFailsKeepsTheRecordAndRefreshGivesItBack)
+{
+    admin(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT, TITLE) "
+                         "values (GEN_ID(GEN_PHOTODIARY_ID, 1), '2024-05-02 09:00', "
+                         "'SYSDBA', 'second')"));
+    click(window->SpBtnDBRefresh);
+    click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbFirst));
+    retypeText(window->DBEdit4, QStringLiteral("typed before moving on"));
+    dropConnectionAtNextCommit(false);
+    // Outside the program's own error box, the failure reaches the click.
+    EXPECT_THROW(clickNext(), DatabaseError);
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed before moving on"));
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.recNo(), 1);
+
+    loginAgain();
+    prompter.answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().back().text, HeldRecord::restored());
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed before moving on"));
+    clickNext();
+    EXPECT_EQ(
+        admin(QStringLiteral("select TITLE from PHOTODIARY where TITLE <> 'second'")).toString(),
+        QStringLiteral("typed before moving on"));
+    EXPECT_EQ(count(), 2);
+}
+
+// The commit reached the server but its answer did not: after reconnecting
+// the record is read again by its id, found as typed, and not given back a
+// second time.
+TEST_F(LostConnectionTest, ACommitWhoseAnswerWasLostIsFoundStoredAndNotRepeated)
+{
+    click(window->SpBtnAppend);
+    retypeText(window->cxDBDateEdit1->lineEdit(), QStringLiteral("2024/07/01 12:00:00"));
+    retypeText(window->DBEdit4, QStringLiteral("new one"));
+    dropConnectionAtNextCommit(true);
+    prompter.answerOk();
+    click(window->SpBtnPost);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.calls().back().text.startsWith(RecordCommands::connectionLost()));
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Insert) << "not stored until known";
+
+    loginAgain();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Browse);
+    EXPECT_EQ(title(), QStringLiteral("new one"));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(LostConnectionTest, RefreshWhileTheServerIsAwayKeepsTheRecordUntilAReconnectSucceeds)
+{
+    retypeText(window->DBEdit4, QStringLiteral("kept while away"));
+    killProgramsAttachment();
+    for (int attempt = 0; attempt < 3; ++attempt)
+        prompter.answerCancel(); // the login box, as if the server could not be reached
+    prompter.answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.calls().back().text.contains(HeldRecord::keptUntilConnected()));
+    EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("kept while away"));
+
+    loginAgain();
+    prompter.answerOk();
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().back().text, HeldRecord::restored());
+    click(window->SpBtnPost);
+    EXPECT_EQ(admin(QStringLiteral("select TITLE from PHOTODIARY")).toString(),
+              QStringLiteral("kept while away"));
+}
+
+// The settings' connection test on a dead connection: the typing is held
+// and given back in the same catalogue; another catalogue gets a plain
+// message with what could not be stored.
+TEST_F(LostConnectionTest, SwitchingCatalogueOnADeadConnectionHoldsTheTyping)
+{
+    const QString other = server.connectionString(server.root + QStringLiteral("/data/") +
+                                                  QUuid::createUuid().toString(QUuid::Id128) +
+                                                  QStringLiteral(".fdb"));
+    CatalogueCreator::create({other, QStringLiteral("SYSDBA"), server.sysdbaPassword});
+    int destWidth = 640;
+    TFormSettei settings(*dm, destWidth);
+    settings.show();
+    const auto testConnection = [&](const QString& catalogue) {
+        QTabBar* bar = settings.cxPageControlSettei->tabBar();
+        QTest::mouseClick(
+            bar, Qt::LeftButton, {},
+            bar->tabRect(settings.cxPageControlSettei->indexOf(settings.cxTabSDatabaseFile))
+                .center());
+        retypeText(settings.LMDFileOpenDBFile, catalogue);
+        click(settings.BitBtnConnectTest);
+    };
+
+    for (const QString& target : {name, other}) {
+        SCOPED_TRACE(target.toStdString());
+        retypeText(window->DBEdit4, QStringLiteral("typed in the first"));
+        killProgramsAttachment();
+        prompter.answerOk(); // the pending work could not be stored: held
+        loginAgain();
+        prompter.answerOk().answerOk(); // connected; then given back or told
+        testConnection(target);
+        ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+        const auto& calls = prompter.calls();
+        EXPECT_TRUE(calls[calls.size() - 4].text.contains(HeldRecord::keptUntilConnected()));
+        if (target == name) {
+            EXPECT_EQ(calls.back().text, HeldRecord::restored());
+            EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
+            EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed in the first"));
+            click(window->SpBtnCancel);
+        } else {
+            EXPECT_TRUE(calls.back().text.startsWith(HeldRecord::notStored(QString())));
+            EXPECT_TRUE(calls.back().text.contains(QStringLiteral("タイトル：typed in the first")));
+        }
+    }
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // files the tests make (Exif written byte by byte).
 #include "mainwindow/PhotoImport.h"
 #include "catalogue/TDTMPhotoDiary.h"
+#include "controls/TDBDateEdit.h"
 #include "controls/TDBImage.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "settings/TFormGazouSize.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/exif/TiffBuilder.h"
+#include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 
 #include <QBuffer>
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -307,6 +310,22 @@ TEST_F(PhotoImportTest, DropsOnTheCardAndTheList)
             }
         }
     }
+}
+
+// A control that refuses its text stops the import that would take the
+// record on screen, instead of the import going on without it.
+TEST_F(PhotoImportTest, AControlsRefusalStopsTheImport)
+{
+    const QString jpg = write(QStringLiteral("d.jpg"), jpegOf(quarters(64, 48)));
+    QLineEdit* shot = window->cxDBDateEdit1->lineEdit();
+    retypeText(shot, QStringLiteral("2024/13/45"));
+    prompter.answerOk(); // the refusal; no image-size window may follow
+    drop(window->cxTabSheetCard, {QUrl::fromLocalFile(jpg)});
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("「撮影日」の日付が正しくありません。"));
+    EXPECT_EQ(photos().state(), DataSet::State::Edit);
+    EXPECT_EQ(session->field("TOUROKUID")->asInteger(), earlier);
+    EXPECT_EQ(shot->text(), QStringLiteral("2024/13/45"));
 }
 
 TEST_F(PhotoImportTest, UnreadableFilesEndInTheErrorBoxWithTheRecordKept)

@@ -10,6 +10,9 @@
 //
 // --posts-only appends records as fast as it can, N of them or until it is
 // killed; each is journalled only after its post returned.
+// --idle posts a few records, then sits idle (as a window left open) for S
+// seconds or until it is killed, renewing its transaction after each quiet
+// period of --quiet-ms (the program's own period by default).
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
@@ -18,6 +21,7 @@
 #include "data/AbortOperation.h"
 #include "data/ClientShutdown.h"
 #include "data/Field.h"
+#include "mainwindow/QuietRenewal.h"
 #include "mainwindow/RecordCommands.h"
 #include "ui/Prompter.h"
 
@@ -25,11 +29,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -91,6 +97,7 @@ public:
 
     void postLoop(int posts);
     void walk(qint64 milliseconds);
+    void idle(qint64 milliseconds, std::chrono::milliseconds quietPeriod);
 
 private:
     DataSet& photos() { return m_dm.IBDataSetPhotoDiary; }
@@ -233,6 +240,18 @@ void Client::postLoop(int posts)
         append();
 }
 
+void Client::idle(qint64 milliseconds, std::chrono::milliseconds quietPeriod)
+{
+    postLoop(31);
+    QuietRenewal renewal(photos(), m_dm.IBTranPhotoDiary,
+                         [this] { return m_commands.renewWhenQuiet(); });
+    renewal.setQuietPeriod(quietPeriod);
+    QEventLoop loop;
+    if (milliseconds > 0)
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void Client::walk(qint64 milliseconds)
 {
     QElapsedTimer clock;
@@ -270,10 +289,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser args;
-    for (const char* name :
-         {"database", "user", "password", "journal", "seconds", "seed", "posts", "picture-bytes"})
+    for (const char* name : {"database", "user", "password", "journal", "seconds", "seed", "posts",
+                             "picture-bytes", "quiet-ms"})
         args.addOption({QLatin1String(name), QString(), QStringLiteral("value")});
     args.addOption({QStringLiteral("posts-only"), QString()});
+    args.addOption({QStringLiteral("idle"), QString()});
     args.process(app);
 
     QFile journal(args.value(QStringLiteral("journal")));
@@ -305,10 +325,16 @@ int main(int argc, char** argv)
                                      : 64 * 1024;
         Client client(dm, answers, journal, args.value(QStringLiteral("seed")).toUInt(),
                       std::max(pictureBytes, 1));
-        if (args.isSet(QStringLiteral("posts-only")))
+        const qint64 milliseconds = qint64(args.value(QStringLiteral("seconds")).toDouble() * 1000);
+        if (args.isSet(QStringLiteral("idle")))
+            client.idle(milliseconds, args.isSet(QStringLiteral("quiet-ms"))
+                                          ? std::chrono::milliseconds(
+                                                args.value(QStringLiteral("quiet-ms")).toInt())
+                                          : std::chrono::milliseconds(QuietRenewal::kQuietPeriod));
+        else if (args.isSet(QStringLiteral("posts-only")))
             client.postLoop(args.value(QStringLiteral("posts")).toInt());
         else
-            client.walk(qint64(args.value(QStringLiteral("seconds")).toDouble() * 1000));
+            client.walk(milliseconds);
         dm.IBTranPhotoDiary.commit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "catalogue_client: %s\n", e.what());
