@@ -26,6 +26,27 @@ TEntryItem& TEntryItem::operator=(const TEntryItem& Source)
     return *this;
 }
 
+TEntryItem& TEntryItem::operator=(TEntryItem&& Source) noexcept
+{
+    if (this == &Source)
+        return *this;
+    // QVarLengthArray's move assignment (Qt 6.4) takes over a source's heap buffer without
+    // freeing the one it holds: back to the inline buffer first, so nothing is dropped.
+    FValues.clear();
+    FValues.squeeze();
+    FValues = std::move(Source.FValues);
+    FStream = std::move(Source.FStream);
+    FDataCount = Source.FDataCount;
+    FDataOffset = Source.FDataOffset;
+    FExifDataCount = Source.FExifDataCount;
+    FFormat = Source.FFormat;
+    FIFD = Source.FIFD;
+    FOffset = Source.FOffset;
+    FPosition = Source.FPosition;
+    FTag = Source.FTag;
+    return *this;
+}
+
 void TEntryItem::Assign(const TEntryItem& Source)
 {
     FDataCount = Source.FDataCount;

@@ -18,7 +18,7 @@ public:
     TEntryItem(const TEntryItem& Source) { Assign(Source); }
     TEntryItem& operator=(const TEntryItem& Source);
     TEntryItem(TEntryItem&&) noexcept = default;
-    TEntryItem& operator=(TEntryItem&&) noexcept = default;
+    TEntryItem& operator=(TEntryItem&& Source) noexcept;
     ~TEntryItem() = default;
 
     // Copies every field and makes a deep copy of the values.

@@ -101,6 +101,25 @@ TEST(EntryItem, AsciiInAndOutOfRecordAndEmpty)
     EXPECT_EQ(info.Orientation(), eoLeftBottom); // the record after the in-record ones
 }
 
+// Deleting an entry moves the ones after it down: values too long for the inline buffer
+// move intact, and the buffer of the deleted entry is freed (the sanitizer build's leak
+// check), also when a long value moves onto it.
+TEST(EntryItem, DeleteMovesLongValuesDown)
+{
+    const QString texts[] = {"R98", "a pointer stored as a long text", "2016:11:26 16:21:58",
+                             "another value past the inline buffer", "N"};
+    TEntryItems list;
+    for (quint16 i = 0; i < std::size(texts); ++i)
+        list.AddTag(0x100 + i).SetStringData(texts[i]);
+    list.Delete(1);
+    list.Delete(2);
+    ASSERT_EQ(list.Count(), 3);
+    for (const auto& [index, text] : {std::pair{0, 0}, {1, 2}, {2, 4}}) {
+        EXPECT_EQ(list.Items(index).GetStringData(), texts[text]);
+        EXPECT_EQ(list.Items(index).Tag(), 0x100 + text);
+    }
+}
+
 TEST(EntryItem, UserCommentStoredAsAsciiBecomesUndefined)
 {
     TiffBuilder b;

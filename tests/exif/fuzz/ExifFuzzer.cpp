@@ -5,6 +5,7 @@
 #include "exif/MemoryStream.h"
 #include "exif/TExifInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -42,11 +43,21 @@ void Suppress(TExifInfo& Info)
     Info.SetOnError([](TExifInfo*, int, bool& Allow) { Allow = false; });
 }
 
+// The writer commits each file with a sync to disk, which costs tens of
+// milliseconds an input on a disk and nothing in memory: the scratch folder is
+// on the memory file system where there is one.
+QString ScratchTemplate()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    return (QDir(memory).exists() ? memory : QDir::tempPath()) +
+           QStringLiteral("/exif-fuzz-XXXXXX");
+}
+
 // The writer on a file: the input is put in a scratch file, the lists read
 // from it are written back into it, and the result is read again.
 void WriteBackToFile(TExifInfo& Info, const uint8_t* Data, size_t Size)
 {
-    static QTemporaryDir Dir;
+    static QTemporaryDir Dir(ScratchTemplate());
     const QString Path = Dir.filePath(QStringLiteral("input.jpg"));
     {
         QFile File(Path);

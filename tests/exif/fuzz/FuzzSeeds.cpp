@@ -4,9 +4,7 @@
 
 using D = TiffBuilder;
 
-namespace {
-
-TiffBuilder Camera(bool BigEndian)
+TiffBuilder fuzzCamera(bool BigEndian)
 {
     TiffBuilder b(BigEndian);
     b.Ascii(D::Ifd0, 0x10F, "Canon").Ascii(D::Ifd0, 0x110, "EOS").Short(D::Ifd0, 0x112, {6});
@@ -25,18 +23,17 @@ TiffBuilder Camera(bool BigEndian)
     return b;
 }
 
-} // namespace
-
 QList<QPair<QString, QByteArray>> fuzzSeeds()
 {
     QList<QPair<QString, QByteArray>> seeds;
     for (bool big : {false, true}) {
-        const QByteArray tiff = Camera(big).Build();
+        const QByteArray tiff = fuzzCamera(big).Build();
         const QString order = big ? QStringLiteral("mm") : QStringLiteral("ii");
         seeds.append({QStringLiteral("camera_") + order, TestJpeg::Wrap(tiff, true)});
         seeds.append({QStringLiteral("frame_first_") + order, TestJpeg::FrameFirst(tiff)});
     }
     const QByteArray search("\xFF\xD8\xFF\xDB\x00\x00\x00", 7);
-    seeds.append({QStringLiteral("byte_search"), search + TestJpeg::App1(Camera(false).Build())});
+    seeds.append(
+        {QStringLiteral("byte_search"), search + TestJpeg::App1(fuzzCamera(false).Build())});
     return seeds;
 }

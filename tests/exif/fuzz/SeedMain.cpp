@@ -1,4 +1,5 @@
-// Writes the seed corpus of the Exif fuzzer into a folder.
+// Writes the starting inputs of the Exif fuzzer into a folder: the seeds and
+// the tests' crafted cases.
 #include "tests/exif/fuzz/FuzzSeeds.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QDir().mkpath(argv[1]);
-    for (const auto& [name, bytes] : fuzzSeeds()) {
+    for (const auto& [name, bytes] : fuzzSeeds() + craftedInputs()) {
         QFile f(QDir(argv[1]).filePath(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             return 1;
