@@ -29,6 +29,9 @@ inline constexpr int MaxTemplateObjects = 5000;
 // of a text (a memo's text, a band's outline expression).
 inline constexpr int MaxNameChars = 256;
 inline constexpr int MaxTextChars = 8 * 1024;
+// A picture placed in the template itself (a logo): its bytes are matched
+// against the pictures already placed each time a band shows it.
+inline constexpr qsizetype MaxTemplatePictureBytes = 4 * 1024 * 1024;
 
 // What a prepared report holds, laid out or read from a file.
 inline constexpr int MaxPreparedPages = 20000;

@@ -152,6 +152,15 @@ private:
         return *e;
     }
 
+    QByteArray pictureData()
+    {
+        QByteArray bytes = QByteArray::fromBase64(x.readElementText().toLatin1());
+        if (bytes.size() > MaxTemplatePictureBytes)
+            fail(QStringLiteral("画像が大きすぎます（%1 MB まで）。")
+                     .arg(MaxTemplatePictureBytes / (1024 * 1024)));
+        return bytes;
+    }
+
     ReportFont font()
     {
         ReportFont f;
@@ -205,7 +214,7 @@ private:
             else if (x.name() == QLatin1String("Text"))
                 o.text = elementText(MaxTextChars);
             else if (x.name() == QLatin1String("Data"))
-                o.pictureBytes = QByteArray::fromBase64(x.readElementText().toLatin1());
+                o.pictureBytes = pictureData();
             else
                 x.skipCurrentElement();
         }

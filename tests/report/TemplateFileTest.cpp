@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                    band("height=\"10\"><Memo name=\"M\">\n<Text>" + QByteArray(9000, 'x') +
                         "</Text></Memo></Band"),
                    4, "文字列が長すぎます: Text（8192 文字まで）"},
+        BrokenCase{"LargePicture",
+                   band("height=\"10\"><Picture name=\"P\">\n<Data>" +
+                        QByteArray(5 * 1024 * 1024, 'x').toBase64() + "</Data></Picture></Band"),
+                   4, "画像が大きすぎます（4 MB まで）"},
         // A long value is shown cut short.
         BrokenCase{
             "LongBadColour",
