@@ -49,7 +49,6 @@ QImage PageRenderer::pageImage(int page, double pixelsPerMm, double devicePixelR
                  QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -57,6 +56,8 @@ QImage PageRenderer::pageImage(int page, double pixelsPerMm, double devicePixelR
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     paint(painter, page, devicePixelsPerMm, highlightsMm);
     painter.end();
+    // Set after drawing: a painter on an image with a ratio would scale by it.
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 

@@ -121,7 +121,12 @@ TEST(PageRenderer, PageImageKeepsToItsPixelBudget)
 {
     PreparedReport report;
     report.pages.append(PreparedPage{QSizeF(ReportLimits::MaxLengthMm, 1000), {}});
-    report.pages.append(PreparedPage{QSizeF(210, 297), {}});
+    // A4 whose lower half is filled.
+    PreparedItem lowerHalf;
+    lowerHalf.kind = PreparedItem::Kind::Rectangle;
+    lowerHalf.rect = QRectF(0, 148.5, 210, 148.5);
+    lowerHalf.fill = Qt::blue;
+    report.pages.append(PreparedPage{QSizeF(210, 297), {lowerHalf}});
     PageRenderer renderer(report);
     const double pixelsPerMm = 3.78 * 8; // 800 %
     const QImage huge = renderer.pageImage(0, pixelsPerMm, 2.0);
@@ -135,5 +140,7 @@ TEST(PageRenderer, PageImageKeepsToItsPixelBudget)
     const QImage a4 = renderer.pageImage(1, 3.78, 2.0);
     EXPECT_DOUBLE_EQ(a4.devicePixelRatio(), 2.0);
     EXPECT_NEAR(a4.width(), 210 * 3.78 * 2, 1);
+    EXPECT_EQ(a4.pixelColor(a4.width() / 2, a4.height() / 4), QColor(Qt::white));
+    EXPECT_EQ(a4.pixelColor(a4.width() / 2, a4.height() * 3 / 4), QColor(Qt::blue));
 }
 } // namespace
