@@ -3,7 +3,9 @@
 #include "report/BandPrinter.h"
 #include "report/ReportCancelled.h"
 #include "report/ReportData.h"
+#include "report/ReportError.h"
 #include "report/ReportExpression.h"
+#include "report/ReportLimits.h"
 #include "report/ReportUnits.h"
 
 #include <algorithm>
@@ -82,6 +84,15 @@ void LayoutPass::layoutPage(const ReportPage& page)
 
 void LayoutPass::startPage()
 {
+    // A record can make many pages (a growing band broken over them), so the
+    // limit and the user's stop are checked per page too.
+    if (FOut.pages.size() >= ReportLimits::MaxPreparedPages)
+        throw ReportError(
+            QStringLiteral(
+                "ページが多すぎます（%1 ページまで）。テンプレートかデータを見直してください。")
+                .arg(ReportLimits::MaxPreparedPages));
+    if (FProgress && !FProgress(FRecords))
+        throw ReportCancelled();
     PreparedPage page;
     page.size = FPage->paperSize();
     FOut.pages.append(page);
@@ -175,6 +186,15 @@ bool crosses(double top, double bottom, double at)
     return top < at - Eps && bottom > at + Eps;
 }
 
+// The first line that ends below `at`; lines lie top to bottom, so a long
+// text is searched, not walked.
+qsizetype firstLineEndingBelow(const QList<PreparedTextLine>& lines, double at)
+{
+    const auto it = std::partition_point(
+        lines.begin(), lines.end(), [at](const auto& line) { return line.bottom <= at + Eps; });
+    return it - lines.begin();
+}
+
 // The lowest place at or above limit (band coordinates) where the band can
 // be cut without cutting through a line of text or a picture, line or frame.
 double breakAbove(const BandInstance& inst, double limit)
@@ -191,11 +211,9 @@ double breakAbove(const BandInstance& inst, double limit)
             double to = item.rect.top();
             if (item.kind == PreparedItem::Kind::Text) {
                 to = cut;
-                for (const PreparedTextLine& line : item.lines)
-                    if (line.bottom > cut + Eps) {
-                        to = std::min(to, line.top);
-                        break;
-                    }
+                const qsizetype first = firstLineEndingBelow(item.lines, cut);
+                if (first < item.lines.size())
+                    to = std::min(to, item.lines[first].top);
             }
             if (to < cut - Eps) {
                 cut = to;
@@ -225,8 +243,12 @@ void LayoutPass::placeBroken(const BandInstance& inst)
             break;
         }
         const bool columnEmpty = FY <= FDataTop + Eps;
-        if (room <= Eps && columnEmpty)
-            break; // no room at all below the headers: the rest cannot print
+        if (room < ReportLimits::MinBandPartMm) {
+            if (columnEmpty)
+                break; // no room below the headers: the rest cannot print
+            advanceColumn();
+            continue;
+        }
         double cut = breakAbove(inst, from + room);
         if (cut <= from + Eps || !hasContent(inst, from, cut)) {
             if (!columnEmpty) {
@@ -255,10 +277,14 @@ void LayoutPass::placePart(const BandInstance& inst, double from, double to)
                                               : r.top() < to - Eps && r.bottom() > from + Eps;
         if (!inside)
             continue;
-        // Only the lines of this part, so no text is printed twice.
-        item.lines.removeIf([from, to](const PreparedTextLine& line) {
-            return line.top < from - Eps || line.bottom > to + Eps;
-        });
+        // Only the lines of this part, so no text is printed twice; found by
+        // search, so breaking a long text over many pages stays linear.
+        const QList<PreparedTextLine>& all = inst.items[i].lines;
+        const auto first = std::partition_point(
+            all.begin(), all.end(), [from](const auto& line) { return line.top < from - Eps; });
+        const auto last = std::partition_point(
+            first, all.end(), [to](const auto& line) { return line.bottom <= to + Eps; });
+        item.lines = QList<PreparedTextLine>(first, last);
         item.rect.translate(0, -from);
         for (auto& line : item.lines) {
             line.origin.ry() -= from;
@@ -293,8 +319,26 @@ void LayoutPass::placeSummary(const ReportBand& band)
     FY = y + inst.height;
 }
 
+void LayoutPass::count(const BandInstance& instance)
+{
+    // What is laid out can be saved and opened again: it keeps to what a
+    // prepared-report file may hold.
+    FItems += instance.items.size();
+    for (const PreparedItem& item : instance.items)
+        FTextLines += item.lines.size();
+    if (!instance.outlineText.isEmpty())
+        ++FItems; // an outline entry costs what an item does
+    if (FItems > ReportLimits::MaxPreparedItems || FTextLines > ReportLimits::MaxPreparedTextLines)
+        throw ReportError(
+            QStringLiteral("レポートが大きすぎます（オブジェクトは %1 個まで、文字の行は "
+                           "%2 行まで）。テンプレートかデータを見直してください。")
+                .arg(ReportLimits::MaxPreparedItems)
+                .arg(ReportLimits::MaxPreparedTextLines));
+}
+
 void LayoutPass::place(const BandInstance& instance, double x, double y, const QRectF& clip)
 {
+    count(instance);
     PreparedPage& page = FOut.pages.last();
     const int pageIndex = static_cast<int>(FOut.pages.size()) - 1;
     for (int i = 0; i < instance.items.size(); ++i) {

@@ -18,10 +18,13 @@ struct ExpressionContext;
 // page; the page footer's space is kept free. A band taller than an empty
 // column is placed there and cut off, so the layout always moves on, unless
 // it may grow and is not kept together: then it breaks across columns.
+// A layout that would make more than a prepared-report file may hold
+// (ReportLimits) throws a ReportError.
 class LayoutPass
 {
 public:
-    // progress (may be empty) is told each record; false throws ReportCancelled.
+    // progress (may be empty) is told each record and each page; false throws
+    // ReportCancelled.
     LayoutPass(const ReportTemplate& tpl, ReportData* data, BandPrinter& printer, QDateTime now,
                int totalPages, std::function<bool(int records)> progress = {});
     PreparedReport run();
@@ -42,6 +45,7 @@ private:
     void placePart(const BandInstance& inst, double from, double to);
     void placeSummary(const ReportBand& band);
     void place(const BandInstance& instance, double x, double y, const QRectF& clip = {});
+    void count(const BandInstance& instance);
     BandInstance print(const ReportBand* band);
     ExpressionContext context() const;
     double bandHeight(BandKind kind) const;
@@ -54,6 +58,8 @@ private:
     int FTotalPages;
     std::function<bool(int records)> FProgress;
     int FRecords = 0;
+    qsizetype FItems = 0;
+    qsizetype FTextLines = 0;
 
     PreparedReport FOut;
     QHash<QByteArray, int> FHeldIndex; // template pictures by their bytes

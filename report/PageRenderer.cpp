@@ -1,6 +1,7 @@
 #include "report/PageRenderer.h"
 
 #include "report/ReportFonts.h"
+#include "report/ReportLimits.h"
 #include "report/ReportUnits.h"
 
 #include <QPainter>
@@ -32,18 +33,31 @@ PageRenderer::PageRenderer(const PreparedReport& report, double pictureDpi)
 {
 }
 
-QImage PageRenderer::pageImage(int page, double pixelsPerMm, const QList<QRectF>& highlightsMm)
+QImage PageRenderer::pageImage(int page, double pixelsPerMm, double devicePixelRatio,
+                               const QList<QRectF>& highlightsMm)
 {
     const QSizeF size = FReport.pages.value(page).size;
-    QImage image(std::max(1, static_cast<int>(std::lround(size.width() * pixelsPerMm))),
-                 std::max(1, static_cast<int>(std::lround(size.height() * pixelsPerMm))),
+    double ratio = devicePixelRatio;
+    const double pixels = size.width() * pixelsPerMm * ratio * size.height() * pixelsPerMm * ratio;
+    if (!(pixels <= ReportLimits::MaxPageImagePixels)) // NaN too
+        ratio *= std::sqrt(ReportLimits::MaxPageImagePixels / pixels);
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return {};
+    const double devicePixelsPerMm = pixelsPerMm * ratio;
+    QImage image(std::max(1, static_cast<int>(std::lround(size.width() * devicePixelsPerMm))),
+                 std::max(1, static_cast<int>(std::lround(size.height() * devicePixelsPerMm))),
                  QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paint(painter, page, pixelsPerMm, highlightsMm);
+    paint(painter, page, devicePixelsPerMm, highlightsMm);
+    painter.end();
+    // Set after drawing: a painter on an image with a ratio would scale by it.
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 

@@ -22,8 +22,12 @@ public:
 
     void paint(QPainter& painter, int page, double devicePixelsPerMm,
                const QList<QRectF>& highlightsMm = {});
-    // The page as an image, white paper, for previews and thumbnails.
-    QImage pageImage(int page, double pixelsPerMm, const QList<QRectF>& highlightsMm = {});
+    // The page as an image, white paper, for previews and thumbnails. Its
+    // logical size is the page at pixelsPerMm; it is drawn at
+    // devicePixelRatio times that, or at less where that would take more than
+    // ReportLimits::MaxPageImagePixels, and its device-pixel ratio says which.
+    QImage pageImage(int page, double pixelsPerMm, double devicePixelRatio = 1.0,
+                     const QList<QRectF>& highlightsMm = {});
     const ReportPictureCache& pictureCache() const { return FPictures; }
 
 private:

@@ -1,5 +1,7 @@
 #include "report/PreparedReportFile.h"
 
+#include "report/ReportLimits.h"
+#include "report/ReportUnits.h"
 #include "report/TemplateError.h"
 
 #include <QBuffer>
@@ -8,6 +10,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cmath>
+#include <new>
 
 namespace {
 const QString Root = QStringLiteral("LuxnotePreparedReport");
@@ -78,6 +83,12 @@ void writeItem(QXmlStreamWriter& w, const PreparedItem& item, int picture)
     w.writeEndElement();
 }
 
+using namespace ReportLimits;
+
+// Reads what write() wrote, and refuses with the line and column anything
+// that a layout could not have made: numbers out of range, more pages,
+// items or lines than a layout makes, outlines and pictures that point
+// nowhere.
 class Reader
 {
 public:
@@ -91,18 +102,24 @@ public:
             fail(QStringLiteral("この印刷結果の形式の版は読めません。"));
         PreparedReport r;
         while (x.readNextStartElement()) {
-            if (x.name() == QLatin1String("Page"))
+            if (x.name() == QLatin1String("Page")) {
+                if (r.pages.size() >= MaxPreparedPages)
+                    fail(QStringLiteral("印刷結果のページが多すぎます（%1 ページまで）。")
+                             .arg(MaxPreparedPages));
                 r.pages.append(page());
-            else if (x.name() == QLatin1String("PictureData"))
+            } else if (x.name() == QLatin1String("PictureData")) {
+                if (r.pictures.size() >= MaxPreparedPictures)
+                    fail(QStringLiteral("印刷結果の画像が多すぎます（%1 個まで）。")
+                             .arg(MaxPreparedPictures));
                 r.pictures.append(QByteArray::fromBase64(x.readElementText().toLatin1()));
-            else if (x.name() == QLatin1String("Outline")) {
-                OutlineEntry e;
-                e.page = x.attributes().value(QStringLiteral("page")).toInt();
-                e.y = x.attributes().value(QStringLiteral("y")).toDouble();
-                e.text = x.readElementText();
-                r.outline.append(e);
-            } else
+            } else if (x.name() == QLatin1String("Outline")) {
+                if (r.outline.size() >= MaxOutlineEntries)
+                    fail(QStringLiteral("印刷結果の見出しが多すぎます（%1 個まで）。")
+                             .arg(MaxOutlineEntries));
+                r.outline.append(outlineEntry());
+            } else {
                 x.skipCurrentElement();
+            }
         }
         if (x.hasError())
             fail(QStringLiteral("印刷結果のXMLが壊れています: %1").arg(x.errorString()));
@@ -110,6 +127,10 @@ public:
             for (const auto& item : p.items)
                 if (item.picture.held >= r.pictures.size())
                     fail(QStringLiteral("印刷結果の画像がありません。"));
+        for (const auto& e : r.outline)
+            if (e.page >= r.pages.size())
+                fail(QStringLiteral("印刷結果の見出しが、ないページ（%1）を指しています。")
+                         .arg(e.page + 1));
         return r;
     }
 
@@ -118,20 +139,100 @@ private:
     {
         throw TemplateError(m, x.lineNumber(), x.columnNumber());
     }
+    [[noreturn]] void badNumber(const char* name, QStringView value)
+    {
+        constexpr int MaxShown = 40;
+        const QString v = value.size() <= MaxShown
+                              ? value.toString()
+                              : value.left(MaxShown).toString() + QStringLiteral("…");
+        fail(QStringLiteral("数値が正しくないか範囲外です: %1=\"%2\"").arg(QLatin1String(name), v));
+    }
+    double toNumber(const char* name, QStringView v, double min, double max)
+    {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || d < min || d > max)
+            badNumber(name, v);
+        return d;
+    }
+    // A number within [min, max]; an empty attribute is the fallback.
+    double number(const char* name, double min, double max, double fallback = 0)
+    {
+        const auto v = x.attributes().value(QLatin1String(name));
+        return v.isEmpty() ? fallback : toNumber(name, v, min, max);
+    }
+    int integer(const char* name, int min, int max, int fallback)
+    {
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.isEmpty())
+            return fallback;
+        bool ok = false;
+        const int i = v.toInt(&ok);
+        if (!ok || i < min || i > max)
+            badNumber(name, v);
+        return i;
+    }
+    // A position on the page in millimetres.
+    double position(const char* name) { return number(name, -MaxLengthMm, MaxLengthMm); }
+    // "x y w h" in millimetres; empty: none.
     QRectF rectOf(const char* name)
     {
-        const auto parts =
-            x.attributes().value(QLatin1String(name)).toString().split(' ', Qt::SkipEmptyParts);
-        if (parts.size() != 4)
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.isEmpty())
             return {};
-        return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+        const auto parts = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 4)
+            badNumber(name, v);
+        return {toNumber(name, parts[0], -MaxLengthMm, MaxLengthMm),
+                toNumber(name, parts[1], -MaxLengthMm, MaxLengthMm),
+                toNumber(name, parts[2], -MaxLengthMm, MaxLengthMm),
+                toNumber(name, parts[3], -MaxLengthMm, MaxLengthMm)};
     }
-    QString text(const char* name) { return x.attributes().value(QLatin1String(name)).toString(); }
+    QString text(const char* name, int maxChars = MaxNameChars)
+    {
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.size() > maxChars)
+            fail(QStringLiteral("印刷結果の文字列が長すぎます: %1（%2 文字まで）")
+                     .arg(QLatin1String(name))
+                     .arg(maxChars));
+        return v.toString();
+    }
+    QString elementText()
+    {
+        const QString t = x.readElementText();
+        if (t.size() > MaxTextChars)
+            fail(QStringLiteral("印刷結果の文字列が長すぎます（%1 文字まで）。").arg(MaxTextChars));
+        return t;
+    }
+    QColor colourOf(const char* name)
+    {
+        const QString v = text(name);
+        if (v.isEmpty())
+            return {};
+        const QColor c = QColor::fromString(v);
+        if (!c.isValid())
+            fail(QStringLiteral("印刷結果の色が正しくありません: %1=\"%2\"")
+                     .arg(QLatin1String(name), v.left(40)));
+        return c;
+    }
+
+    OutlineEntry outlineEntry()
+    {
+        OutlineEntry e;
+        e.page = integer("page", 0, MaxPreparedPages - 1, 0);
+        e.y = number("y", 0, MaxLengthMm);
+        e.text = elementText();
+        return e;
+    }
 
     PreparedPage page()
     {
         PreparedPage p;
-        p.size = QSizeF(text("width").toDouble(), text("height").toDouble());
+        const double width = number("width", MinPaperMm, MaxLengthMm, -1);
+        const double height = number("height", MinPaperMm, MaxLengthMm, -1);
+        p.size = QSizeF(width, height);
+        if (p.size.width() < 0 || p.size.height() < 0)
+            fail(QStringLiteral("印刷結果のページの大きさがありません。"));
         while (x.readNextStartElement()) {
             PreparedItem item;
             const auto n = x.name();
@@ -147,31 +248,39 @@ private:
                 x.skipCurrentElement();
                 continue;
             }
+            if (++FItems > MaxPreparedItems)
+                fail(QStringLiteral("印刷結果のオブジェクトが多すぎます（%1 個まで）。")
+                         .arg(MaxPreparedItems));
             item.rect = rectOf("rect");
             item.clip = rectOf("clip");
             item.clipped = text("clipped") == QLatin1String("true");
-            item.fill = text("fill").isEmpty() ? QColor() : QColor::fromString(text("fill"));
-            item.picture.held = std::max(-1, text("picture").toInt());
+            item.fill = colourOf("fill");
+            item.picture.held = integer("picture", -1, MaxPreparedPictures - 1, -1);
             item.fit = ReportEnumNames::parse<FitMode>(text("fit")).value_or(FitMode::KeepAspect);
             item.font.family = text("fontFamily");
-            item.font.pixelSize = text("fontSize").toInt();
+            item.font.pixelSize =
+                integer("fontSize", MinFontPixels, MaxFontPixels, item.font.pixelSize);
             const QString style = text("fontStyle");
             item.font.bold = style.contains('b');
             item.font.italic = style.contains('i');
             item.font.underline = style.contains('u');
-            item.font.color = QColor::fromString(text("color"));
+            item.font.color = colourOf("color");
             const QString frame = text("frame");
             item.frame.left = frame.contains('l');
             item.frame.top = frame.contains('t');
             item.frame.right = frame.contains('r');
             item.frame.bottom = frame.contains('b');
-            item.frame.width = text("frameWidth").toDouble();
-            item.frame.color = QColor::fromString(text("frameColor"));
+            item.frame.width = number("frameWidth", 0, ReportUnits::mmToPx(MaxFrameMm));
+            item.frame.color = colourOf("frameColor");
             while (x.readNextStartElement()) {
+                if (++FLines > MaxPreparedTextLines)
+                    fail(QStringLiteral("印刷結果の文字の行が多すぎます（%1 行まで）。")
+                             .arg(MaxPreparedTextLines));
                 PreparedTextLine line;
-                line.origin = QPointF(text("x").toDouble(), text("y").toDouble());
-                line.width = text("w").toDouble();
-                line.text = x.readElementText();
+                const double x0 = position("x");
+                line.origin = QPointF(x0, position("y"));
+                line.width = number("w", 0, MaxLengthMm);
+                line.text = elementText();
                 item.lines.append(line);
             }
             p.items.append(item);
@@ -180,6 +289,8 @@ private:
     }
 
     QXmlStreamReader x;
+    int FItems = 0;
+    int FLines = 0;
 };
 } // namespace
 
@@ -264,5 +375,26 @@ PreparedReport PreparedReportFile::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(
             QStringLiteral("印刷結果を開けません: %1\r\n%2").arg(path, file.errorString()));
-    return read(file.readAll());
+    const auto tooLarge = [&] {
+        return ReportError(
+            QStringLiteral("印刷結果を開けません: %1\r\nファイルが大きすぎます（%2 MB まで）。")
+                .arg(path)
+                .arg(ReportLimits::MaxPreparedFileBytes / (1024 * 1024)));
+    };
+    // Checked before anything is read, and read no further than the limit
+    // (a device or a growing file has no size to check).
+    if (file.size() > ReportLimits::MaxPreparedFileBytes)
+        throw tooLarge();
+    try {
+        const QByteArray bytes = file.read(ReportLimits::MaxPreparedFileBytes + 1);
+        if (bytes.size() > ReportLimits::MaxPreparedFileBytes)
+            throw tooLarge();
+        return read(bytes);
+    } catch (const TemplateError& e) {
+        throw TemplateError(QStringLiteral("%1\r\n%2").arg(path, e.reason()), e.line(), e.column());
+    } catch (const std::bad_alloc&) {
+        // A file within the limit can still hold more than this machine has free.
+        throw ReportError(
+            QStringLiteral("印刷結果を開けません: %1\r\nメモリが足りません。").arg(path));
+    }
 }

@@ -11,6 +11,7 @@
 #include "report/ReportData.h"
 #include "report/ReportError.h"
 #include "report/ReportFonts.h"
+#include "report/ReportLimits.h"
 #include "report/ReportPreviewDialog.h"
 #include "report/ReportPrompter.h"
 #include "report/ReportUnits.h"
@@ -351,6 +352,13 @@ QString ReportDesignerDialog::addBand(BandKind kind)
 
 void ReportDesignerDialog::addPage()
 {
+    // No more than a template file may hold, so what is saved opens again.
+    if (FDocument.reportTemplate().pages.size() >= ReportLimits::MaxTemplatePages) {
+        FPrompter.information(
+            this,
+            QStringLiteral("ページは %1 ページまでです。").arg(ReportLimits::MaxTemplatePages));
+        return;
+    }
     const int page = FDocument.addPage(FScene->page(), FData ? FData->name() : QString());
     if (page >= 0)
         FScene->setPage(page);

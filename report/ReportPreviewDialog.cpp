@@ -84,28 +84,39 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& tpl, ReportData* 
 
 bool ReportPreviewDialog::layOut()
 {
-    // A long report shows how far it has come, stays responsive, and can be
-    // stopped; a short one is done before the progress window would show.
-    ProgressWindow progress(QStringLiteral("印刷の準備をしています…"), 0, windowTitle(),
-                            parentWidget() ? parentWidget() : this);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto onProgress = [&](int records) {
-        if (sinceEvents.elapsed() >= 50) {
-            progress.dialog().setLabelText(
-                QStringLiteral("印刷の準備をしています… %1件").arg(records));
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
+    QString failure;
+    {
+        // A long report shows how far it has come, stays responsive, and can
+        // be stopped; a short one is done before the progress window would show.
+        ProgressWindow progress(QStringLiteral("印刷の準備をしています…"), 0, windowTitle(),
+                                parentWidget() ? parentWidget() : this);
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        const auto onProgress = [&](int records) {
+            if (sinceEvents.elapsed() >= 50) {
+                progress.dialog().setLabelText(
+                    QStringLiteral("印刷の準備をしています… %1件").arg(records));
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+            return !progress.dialog().wasCanceled();
+        };
+        try {
+            setReport(
+                ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime(), onProgress));
+            FCancelled = false;
+        } catch (const ReportCancelled&) {
+            FCancelled = true; // the report stays as it was
+        } catch (const ReportError& e) {
+            // A template that makes more than a report may hold: the report
+            // stays as it was, as when the user stops it, and the user is told
+            // once the progress window is gone.
+            FCancelled = true;
+            failure = e.message();
         }
-        return !progress.dialog().wasCanceled();
-    };
-    try {
-        setReport(
-            ReportLayouter::layout(FTemplate, FData, QDateTime::currentDateTime(), onProgress));
-        FCancelled = false;
-    } catch (const ReportCancelled&) {
-        FCancelled = true; // the report stays as it was
     }
+    if (!failure.isEmpty())
+        FPrompter.error(parentWidget() ? parentWidget() : this, failure);
     return !FCancelled;
 }
 
@@ -266,8 +277,7 @@ void ReportPreviewDialog::fillThumbnails()
     // Small images: pictures on them are decoded at this size too.
     const double ratio = FThumbnails->devicePixelRatioF();
     for (int i = 0; i < pageCount(); ++i) {
-        QImage image = FRenderer->pageImage(i, ThumbnailPixelsPerMm * ratio);
-        image.setDevicePixelRatio(ratio);
+        const QImage image = FRenderer->pageImage(i, ThumbnailPixelsPerMm, ratio);
         FThumbnails->item(i)->setIcon(QIcon(QPixmap::fromImage(image)));
     }
     QApplication::restoreOverrideCursor();
@@ -291,10 +301,8 @@ void ReportPreviewDialog::refreshPage()
     if (pageCount() > 0) {
         // Rendered in device pixels, so a scaled screen shows it sharp.
         const double ratio = FView->devicePixelRatioF();
-        QImage image =
-            FRenderer->pageImage(FPage, FZoom * screenPixelsPerMm() * ratio, highlights());
-        image.setDevicePixelRatio(ratio);
-        FView->setPageImage(image);
+        FView->setPageImage(
+            FRenderer->pageImage(FPage, FZoom * screenPixelsPerMm(), ratio, highlights()));
     }
     updateStates();
 }

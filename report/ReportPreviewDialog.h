@@ -38,8 +38,8 @@ public:
     static constexpr int ProgressDelayMs = 400;
 
     const PreparedReport& prepared() const { return FReport; }
-    // The user stopped the last layout; a preview whose first layout was
-    // stopped has nothing to show and is not shown.
+    // The user stopped the last layout, or it failed and said why; a preview
+    // whose first layout was stopped has nothing to show and is not shown.
     bool wasCancelled() const { return FCancelled; }
     // The name files of this report are offered under (PDF, prepared
     // report), such as the template's; "report" until set.

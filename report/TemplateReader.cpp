@@ -1,5 +1,6 @@
 #include "report/TemplateReader.h"
 
+#include "report/ReportLimits.h"
 #include "report/ReportUnits.h"
 #include "report/TemplateError.h"
 #include "report/TemplateWriter.h"
@@ -10,12 +11,16 @@
 #include <cmath>
 
 namespace {
-// What a template may hold: lengths in millimetres (paper of up to 5 m),
-// font sizes in pixels, columns per page.
-constexpr double MaxLengthMm = 5000;
-constexpr double MaxFrameMm = 100;
-constexpr double MaxFontPixels = 2000;
-constexpr double MaxColumns = 20;
+using namespace ReportLimits;
+
+// A value as a message shows it: a long one cut short, so a hostile file
+// cannot put megabytes into a message box.
+QString shown(QStringView value)
+{
+    constexpr int MaxShown = 40;
+    return value.size() <= MaxShown ? value.toString()
+                                    : value.left(MaxShown).toString() + QStringLiteral("…");
+}
 
 class Reader
 {
@@ -29,7 +34,7 @@ public:
         if (x.name() != TemplateWriter::rootElement())
             fail(QStringLiteral(
                      "このファイルは本プログラムのテンプレートではありません（要素 %1）。")
-                     .arg(x.name().toString()));
+                     .arg(shown(x.name())));
         bool ok = false;
         const int version = x.attributes().value(QStringLiteral("formatVersion")).toInt(&ok);
         if (!ok || version < 1)
@@ -41,10 +46,14 @@ public:
                      .arg(TemplateWriter::FormatVersion));
         ReportTemplate tpl;
         while (x.readNextStartElement()) {
-            if (x.name() == QLatin1String("Page"))
+            if (x.name() == QLatin1String("Page")) {
+                if (tpl.pages.size() >= MaxTemplatePages)
+                    fail(QStringLiteral("ページが多すぎます（%1 ページまで）。")
+                             .arg(MaxTemplatePages));
                 tpl.pages.append(page());
-            else
+            } else {
                 x.skipCurrentElement();
+            }
         }
         checkXml();
         if (tpl.pages.isEmpty())
@@ -67,9 +76,24 @@ private:
             fail(QStringLiteral("テンプレートのXMLが壊れています: %1").arg(x.errorString()));
     }
 
-    QString text(const char* name) const
+    // An attribute's text of at most maxChars characters.
+    QString text(const char* name, int maxChars = MaxNameChars)
     {
-        return x.attributes().value(QLatin1String(name)).toString();
+        const auto v = x.attributes().value(QLatin1String(name));
+        if (v.size() > maxChars)
+            fail(QStringLiteral("文字列が長すぎます: %1（%2 文字まで）")
+                     .arg(QLatin1String(name))
+                     .arg(maxChars));
+        return v.toString();
+    }
+    // An element's text of at most maxChars characters.
+    QString elementText(int maxChars)
+    {
+        const QString name = x.name().toString();
+        QString t = x.readElementText();
+        if (t.size() > maxChars)
+            fail(QStringLiteral("文字列が長すぎます: %1（%2 文字まで）").arg(name).arg(maxChars));
+        return t;
     }
     // A number within [min, max]; "nan", "inf" and numbers out of the range
     // are refused, so nothing later computes with them.
@@ -81,11 +105,11 @@ private:
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            fail(QStringLiteral("数値ではありません: %1=\"%2\"")
-                     .arg(QLatin1String(name), v.toString()));
+            fail(
+                QStringLiteral("数値ではありません: %1=\"%2\"").arg(QLatin1String(name), shown(v)));
         if (d < min || d > max)
             fail(QStringLiteral("数値が範囲外です: %1=\"%2\"（%3 から %4 まで）")
-                     .arg(QLatin1String(name), v.toString())
+                     .arg(QLatin1String(name), shown(v))
                      .arg(min)
                      .arg(max));
         return d;
@@ -105,7 +129,7 @@ private:
         if (v == QLatin1String("false"))
             return false;
         fail(QStringLiteral("true か false ではありません: %1=\"%2\"")
-                 .arg(QLatin1String(name), v.toString()));
+                 .arg(QLatin1String(name), shown(v)));
     }
     QColor colour(const char* name)
     {
@@ -114,7 +138,7 @@ private:
             return {};
         const QColor c = QColor::fromString(v);
         if (!c.isValid())
-            fail(QStringLiteral("色ではありません: %1=\"%2\"").arg(QLatin1String(name), v));
+            fail(QStringLiteral("色ではありません: %1=\"%2\"").arg(QLatin1String(name), shown(v)));
         return c;
     }
     template <typename E> E enumValue(const char* name, E fallback)
@@ -124,15 +148,24 @@ private:
             return fallback;
         const auto e = ReportEnumNames::parse<E>(v);
         if (!e)
-            fail(QStringLiteral("不明な値です: %1=\"%2\"").arg(QLatin1String(name), v));
+            fail(QStringLiteral("不明な値です: %1=\"%2\"").arg(QLatin1String(name), shown(v)));
         return *e;
+    }
+
+    QByteArray pictureData()
+    {
+        QByteArray bytes = QByteArray::fromBase64(x.readElementText().toLatin1());
+        if (bytes.size() > MaxTemplatePictureBytes)
+            fail(QStringLiteral("画像が大きすぎます（%1 MB まで）。")
+                     .arg(MaxTemplatePictureBytes / (1024 * 1024)));
+        return bytes;
     }
 
     ReportFont font()
     {
         ReportFont f;
         f.family = text("family");
-        f.pixelSize = static_cast<int>(number("pixelSize", 13, 1, MaxFontPixels));
+        f.pixelSize = static_cast<int>(number("pixelSize", 13, MinFontPixels, MaxFontPixels));
         f.bold = flag("bold");
         f.italic = flag("italic");
         f.underline = flag("underline");
@@ -156,6 +189,8 @@ private:
 
     ReportObject object(ObjectKind kind)
     {
+        if (++FObjects > MaxTemplateObjects)
+            fail(QStringLiteral("オブジェクトが多すぎます（%1 個まで）。").arg(MaxTemplateObjects));
         ReportObject o;
         o.kind = kind;
         o.name = text("name");
@@ -177,9 +212,9 @@ private:
             else if (x.name() == QLatin1String("Frame"))
                 o.frame = frame();
             else if (x.name() == QLatin1String("Text"))
-                o.text = x.readElementText();
+                o.text = elementText(MaxTextChars);
             else if (x.name() == QLatin1String("Data"))
-                o.pictureBytes = QByteArray::fromBase64(x.readElementText().toLatin1());
+                o.pictureBytes = pictureData();
             else
                 x.skipCurrentElement();
         }
@@ -196,7 +231,7 @@ private:
         b.keepTogether = flag("keepTogether");
         b.startNewPage = flag("startNewPage");
         b.dataSet = text("dataSet");
-        b.outlineText = text("outline");
+        b.outlineText = text("outline", MaxTextChars);
         while (x.readNextStartElement()) {
             const auto kind = ReportEnumNames::parse<ObjectKind>(x.name().toString());
             if (kind)
@@ -211,8 +246,8 @@ private:
     {
         ReportPage p;
         p.name = text("name");
-        p.paperWidth = number("paperWidth", 210, 1, MaxLengthMm);
-        p.paperHeight = number("paperHeight", 297, 1, MaxLengthMm);
+        p.paperWidth = number("paperWidth", 210, MinPaperMm, MaxLengthMm);
+        p.paperHeight = number("paperHeight", 297, MinPaperMm, MaxLengthMm);
         p.orientation = enumValue("orientation", PageOrientation::Portrait);
         p.marginLeft = number("marginLeft", 0, 0, MaxLengthMm);
         p.marginTop = number("marginTop", 0, 0, MaxLengthMm);
@@ -220,12 +255,15 @@ private:
         p.marginBottom = number("marginBottom", 0, 0, MaxLengthMm);
         p.columns = static_cast<int>(number("columns", 1, 1, MaxColumns));
         p.columnWidth = number("columnWidth", 0, 0, MaxLengthMm);
-        for (const QString& part :
-             text("columnPositions").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList positions =
+            text("columnPositions", 32 * MaxColumns).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (positions.size() > MaxColumns)
+            fail(QStringLiteral("段の位置が多すぎます（%1 個まで）。").arg(MaxColumns));
+        for (const QString& part : positions) {
             bool ok = false;
             const double v = part.toDouble(&ok);
             if (!ok || !std::isfinite(v) || v < 0 || v > MaxLengthMm)
-                fail(QStringLiteral("数値ではありません: columnPositions=\"%1\"").arg(part));
+                fail(QStringLiteral("数値ではありません: columnPositions=\"%1\"").arg(shown(part)));
             p.columnPositions.append(v);
         }
         if (p.printableWidth() <= 0 || p.printableHeight() <= 0)
@@ -233,15 +271,19 @@ private:
         while (x.readNextStartElement()) {
             if (x.name() == QLatin1String("Font"))
                 p.font = font();
-            else if (x.name() == QLatin1String("Band"))
+            else if (x.name() == QLatin1String("Band")) {
+                if (p.bands.size() >= MaxBandsPerPage)
+                    fail(QStringLiteral("1ページのバンドが多すぎます（%1 個まで）。")
+                             .arg(MaxBandsPerPage));
                 p.bands.append(band());
-            else
+            } else
                 x.skipCurrentElement();
         }
         return p;
     }
 
     QXmlStreamReader x;
+    int FObjects = 0;
 };
 
 QString tooLarge(const QString& path)

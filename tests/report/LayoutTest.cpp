@@ -1,7 +1,11 @@
 #include "report/MemoryReportData.h"
+#include "report/ReportCancelled.h"
+#include "report/ReportError.h"
 #include "report/ReportLayouter.h"
+#include "report/ReportLimits.h"
 #include "report/ReportUnits.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -284,5 +288,95 @@ TEST(Layout, WordWrapBreaksAndClips)
     r = ReportLayouter::layout(t, nullptr, {});
     EXPECT_GT(r.pages[0].items[0].lines.size(), 1);
     EXPECT_EQ(r.pages[0].items[0].text().remove('\n'), text);
+}
+
+// One record whose growing band holds `lines` lines of text, in columns
+// 40 mm high (a page of 60 mm, margins of 10).
+struct LongText
+{
+    ReportTemplate tpl;
+    MemoryReportData rows{"rows", {"N"}};
+    QStringList text;
+
+    explicit LongText(int lines)
+    {
+        LayoutCase c{"", 1, 60, 1, 0, 10, 0, 0, {}};
+        tpl = gridTemplate(c);
+        ReportBand& band = tpl.pages[0].bands[0];
+        band.canGrow = true;
+        band.objects[0].stretch = true;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("L%1").arg(i);
+        band.objects[0].text = text.join('\n');
+        rows.appendRow({{"N", 1}});
+    }
+};
+
+// A text broken over thousands of pages is laid out in time that grows
+// with its length (four times the text, about four times the time, where
+// copying every line for every page took sixteen), each line printed once.
+TEST(Layout, BreakingALongTextOverManyPagesIsLinear)
+{
+    const auto timed = [](int lines) {
+        LongText t(lines);
+        QElapsedTimer timer;
+        timer.start();
+        const PreparedReport r = ReportLayouter::layout(t.tpl, &t.rows, {});
+        const qint64 ms = timer.elapsed();
+        qsizetype printed = 0;
+        for (const PreparedPage& page : r.pages)
+            for (const PreparedItem& item : page.items)
+                printed += item.lines.size();
+        EXPECT_EQ(printed, t.text.size());
+        EXPECT_EQ(r.pages.last().items.last().lines.last().text, t.text.last());
+        return ms;
+    };
+    const qint64 shorter = timed(20000);
+    const qint64 longer = timed(80000);
+    EXPECT_LT(longer, 8 * std::max<qint64>(shorter, 50)) << shorter << " ms, then " << longer;
+}
+
+// A record that makes many pages can be stopped between them.
+TEST(Layout, IsStoppedBetweenThePagesOfOneRecord)
+{
+    LongText t(500); // about fifty pages
+    int calls = 0;
+    EXPECT_THROW(ReportLayouter::layout(t.tpl, &t.rows, {}, [&](int) { return ++calls < 3; }),
+                 ReportCancelled);
+    EXPECT_EQ(calls, 3);
+}
+
+// A growing band in a column whose headers leave it almost no room is not
+// cut into endless slivers: what cannot print is left out.
+TEST(Layout, AColumnWithoutRoomEndsAGrowingBand)
+{
+    LayoutCase c{"", 1, 100, 1, 80 - 0.00001, 0.5, 0, 1, {}};
+    ReportTemplate t = gridTemplate(c);
+    ReportBand& data = t.pages[0].bands[1];
+    data.canGrow = true;
+    data.objects.clear();
+    MemoryReportData rows("rows", {"N"});
+    rows.appendRow({{"N", 1}});
+    const PreparedReport r = ReportLayouter::layout(t, &rows, {});
+    EXPECT_EQ(r.pages.size(), 1);
+}
+
+// A layout stops with a message before it makes more pages than a prepared
+// report may hold.
+TEST(Layout, MorePagesThanAReportMayHoldAreRefused)
+{
+    LayoutCase c{"", 0, 60, 1, 0, 10, 0, 0, {}};
+    ReportTemplate t = gridTemplate(c);
+    t.pages[0].bands[0].startNewPage = true;
+    MemoryReportData rows("rows", {"N"});
+    for (int i = 0; i <= ReportLimits::MaxPreparedPages; ++i)
+        rows.appendRow({{"N", i}});
+    try {
+        ReportLayouter::layout(t, &rows, {});
+        FAIL() << "laid out";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ページが多すぎます")))
+            << e.message().toStdString();
+    }
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "report/BuiltInLayout.h"
 #include "report/PreviewPageView.h"
+#include "report/ReportLimits.h"
 #include "report/ReportPreviewDialog.h"
 
 #include <QAction>
@@ -150,6 +151,38 @@ TEST_F(PreviewDialogTest, BrokenPreparedFileIsReported)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].startsWith("error:"));
     EXPECT_EQ(dialog.pageCount(), 2);
+}
+
+// Opened from the toolbar, a prepared report too large to read or with a
+// page no paper has is refused with a message, and the pages shown stay.
+TEST_F(PreviewDialogTest, HostilePreparedFilesAreRefusedAndThePagesKept)
+{
+    QTemporaryDir dir;
+    QFile huge(dir.filePath("huge.lxp"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(ReportLimits::MaxPreparedFileBytes + 1)); // sparse: takes no disk
+    huge.close();
+    QFile wide(dir.filePath("wide.lxp"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write("<LuxnotePreparedReport formatVersion=\"1\">\n"
+               "<Page width=\"20000\" height=\"20000\"/>\n</LuxnotePreparedReport>");
+    wide.close();
+    dialog.show();
+    const QString before = dialog.prepared().pages[1].plainText();
+    for (const auto& [path, says] :
+         {std::pair{huge.fileName(), QStringLiteral("大きすぎます")},
+          std::pair{wide.fileName(), QStringLiteral("width=\"20000\"")}}) {
+        SCOPED_TRACE(path.toStdString());
+        prompter.messages.clear();
+        prompter.fileAnswers = {path};
+        clickToolButton(dialog, QStringLiteral("開く"));
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].startsWith("error:"))
+            << prompter.messages[0].toStdString();
+        EXPECT_TRUE(prompter.messages[0].contains(says)) << prompter.messages[0].toStdString();
+        EXPECT_EQ(dialog.pageCount(), 2);
+        EXPECT_EQ(dialog.prepared().pages[1].plainText(), before);
+    }
 }
 } // namespace
 
@@ -311,6 +344,24 @@ TEST(PreviewPreparation, ShowsProgressAndCanBeCancelled)
     EXPECT_TRUE(dialog.wasCancelled());
     EXPECT_EQ(dialog.pageCount(), 0);
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+// A template that makes more pages than a report may hold is refused with
+// a message, and the preview is then not shown.
+TEST(PreviewPreparation, TooManyPagesAreReportedAndNothingShown)
+{
+    ReportTemplate tpl = ReportTemplate::newReport(QStringLiteral("rows"));
+    tpl.pages[0].bands[0].startNewPage = true;
+    MemoryReportData rows(QStringLiteral("rows"), {QStringLiteral("N")});
+    for (int i = 0; i <= ReportLimits::MaxPreparedPages; ++i)
+        rows.appendRow({{QStringLiteral("N"), i}});
+    ScriptedReportPrompter prompter;
+    ReportPreviewDialog dialog(tpl, &rows, prompter);
+    EXPECT_TRUE(dialog.wasCancelled());
+    EXPECT_EQ(dialog.pageCount(), 0);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].startsWith(QStringLiteral("error:ページが多すぎます")))
+        << prompter.messages[0].toStdString();
 }
 
 // A long export or print shows its progress over the pages; "キャンセル"

@@ -94,12 +94,21 @@ void PrintTo(const BrokenCase& c, std::ostream* os)
 }
 
 // A template whose one band carries the given attributes (and the rest of its element).
-QByteArray band(const char* attributes)
+QByteArray band(const QByteArray& attributes)
 {
     return QByteArray("<LuxnoteReport formatVersion=\"1\">\n<Page name=\"P\">\n<Band "
                       "kind=\"MasterData\" ") +
-           attributes + (QByteArray(attributes).endsWith("</Band") ? ">" : "/>") +
-           "\n</Page></LuxnoteReport>";
+           attributes + (attributes.endsWith("</Band") ? ">" : "/>") + "\n</Page></LuxnoteReport>";
+}
+
+// A template of `count` copies of `element` ("%" numbers them), one a line
+// from line 3, between `open` on line 2 and `close`.
+QByteArray repeated(const char* open, const char* element, int count, const char* close)
+{
+    QByteArray xml = QByteArray("<LuxnoteReport formatVersion=\"1\">\n") + open + "\n";
+    for (int i = 0; i < count; ++i)
+        xml += QByteArray(element).replace("%", QByteArray::number(i)) + "\n";
+    return xml + close + "</LuxnoteReport>";
 }
 
 class BrokenTemplate : public testing::TestWithParam<BrokenCase>
@@ -176,6 +185,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" marginLeft=\"150\" "
                    "marginRight=\"150\"/></LuxnoteReport>",
                    3, "ページの大きさ"},
+        BrokenCase{"HugeButFiniteFontSize",
+                   band("height=\"10\"><Memo name=\"M\"><Font pixelSize=\"2000\"/></Memo></Band"),
+                   3, "数値が範囲外です: pixelSize=\"2000\""},
+        BrokenCase{"PaperOfTwentyMetres",
+                   "<LuxnoteReport formatVersion=\"1\">\n\n<Page name=\"P\" "
+                   "paperHeight=\"20000\"/></LuxnoteReport>",
+                   3, "数値が範囲外です: paperHeight=\"20000\""},
+        // Counts and lengths: each copy is on its own line, so the line
+        // names the first one too many.
+        BrokenCase{"TooManyPages", repeated("", "<Page name=\"P%\"/>", 101, ""), 103,
+                   "ページが多すぎます（100 ページまで）"},
+        BrokenCase{"TooManyBands",
+                   repeated("<Page name=\"P\">", "<Band kind=\"MasterData\" name=\"B%\"/>", 101,
+                            "</Page>"),
+                   103, "バンドが多すぎます（100 個まで）"},
+        BrokenCase{"TooManyObjects",
+                   repeated("<Page name=\"P\"><Band kind=\"MasterData\" name=\"B\">",
+                            "<Line name=\"L%\"/>", 5001, "</Band></Page>"),
+                   5003, "オブジェクトが多すぎます（5000 個まで）"},
+        BrokenCase{"LongName", band("name=\"" + QByteArray(300, 'x') + "\""), 3,
+                   "文字列が長すぎます: name（256 文字まで）"},
+        BrokenCase{"LongMemoText",
+                   band("height=\"10\"><Memo name=\"M\">\n<Text>" + QByteArray(9000, 'x') +
+                        "</Text></Memo></Band"),
+                   4, "文字列が長すぎます: Text（8192 文字まで）"},
+        BrokenCase{"LargePicture",
+                   band("height=\"10\"><Picture name=\"P\">\n<Data>" +
+                        QByteArray(5 * 1024 * 1024, 'x').toBase64() + "</Data></Picture></Band"),
+                   4, "画像が大きすぎます（4 MB まで）"},
+        // A long value is shown cut short.
+        BrokenCase{
+            "LongBadColour",
+            band("height=\"10\"><Memo name=\"M\" fill=\"" + QByteArray(200, 'q') + "\"/></Band"), 3,
+            "fill=\"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq…\""},
         BrokenCase{"NoPages", "<LuxnoteReport formatVersion=\"1\"/>", 1},
         BrokenCase{"Empty", "", 1},
         BrokenCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), 1}),
