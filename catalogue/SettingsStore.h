@@ -18,6 +18,8 @@ public:
     // A store kept in the given INI file, for tests and tools.
     static SettingsStore atFile(const QString& path);
 
+    // Before the first reading of the file, lines QSettings cannot read are
+    // taken out of it and named in one warning.
     std::unique_ptr<SettingsSession> open() override;
 
     QString exeName() const { return m_exeName; }
@@ -29,8 +31,10 @@ public:
 
 private:
     std::unique_ptr<QSettings> makeSettings() const;
+    void repairFile();
     SettingsStore(const QString& exeName, const QString& filePath);
 
     QString m_exeName;
     QString m_filePath; // empty: the native per-user location
+    bool m_repairWarned = false;
 };

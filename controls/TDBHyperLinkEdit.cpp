@@ -1,6 +1,10 @@
 #include "controls/TDBHyperLinkEdit.h"
 
+#include "ui/LocalFile.h"
+#include "ui/Prompter.h"
+
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -33,26 +37,43 @@ void TDBHyperLinkEdit::onTextEdited(const QString& text)
     m_link.write(text);
 }
 
+const QString TDBHyperLinkEdit::NotLocalWarning =
+    QStringLiteral("このパソコンのフォルダではないため、開けません。");
+const QString TDBHyperLinkEdit::MissingWarning = QStringLiteral("フォルダがありません。");
+
 QUrl TDBHyperLinkEdit::linkUrl() const
 {
     const QString target = m_prefix + text();
     if (target.isEmpty())
         return {};
-    const QUrl url(target);
     // A folder path (no scheme, or a drive letter read as one) opens as a
     // local file. The text comes from a shared catalogue, so any other
-    // scheme (http:, a custom handler) never reaches the system's handlers.
-    if (url.scheme().size() > 1)
-        return url.isLocalFile() ? url : QUrl();
-    return QUrl::fromLocalFile(target);
+    // scheme (http:, a custom handler) never reaches the system's handlers,
+    // and neither does a path or file address that names another machine.
+    const QUrl url(target);
+    const QString path = url.scheme().size() > 1            ? LocalFile::pathOf(url)
+                         : LocalFile::isNetworkPath(target) ? QString()
+                                                            : target;
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 void TDBHyperLinkEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
-    const QUrl url = linkUrl();
-    if (url.isEmpty())
+    if ((m_prefix + text()).isEmpty())
         return;
+    const QUrl url = linkUrl();
+    if (url.isEmpty()) {
+        Prompter::instance().warning(NotLocalWarning);
+        return;
+    }
+    // Only a folder: a file would be started with its default program. A
+    // relative path would depend on where the program happened to start.
+    const QFileInfo folder(url.toLocalFile());
+    if (!folder.isAbsolute() || !folder.isDir()) {
+        Prompter::instance().warning(MissingWarning);
+        return;
+    }
     if (m_opener)
         m_opener(url);
     emit linkOpened(url);

@@ -10,12 +10,16 @@ class DataSource;
 
 // A link-style edit bound to a folder field: the text looks like a link, and
 // a double-click opens the folder with the system's file manager (through a
-// replaceable opener) and emits linkOpened. Only local folders are opened.
+// replaceable opener) and emits linkOpened. Only an existing folder on this
+// machine is opened; anything else is refused with a warning.
 class TDBHyperLinkEdit : public QLineEdit
 {
     Q_OBJECT
 
 public:
+    static const QString NotLocalWarning;
+    static const QString MissingWarning;
+
     using Opener = std::function<bool(const QUrl&)>;
 
     explicit TDBHyperLinkEdit(QWidget* parent = nullptr);
@@ -32,6 +36,8 @@ public:
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     // Return moves the focus to the next control and is swallowed (default false).
     void setReturnNext(bool on) { m_returnNext = on; }
+    // The text as a local file address; empty when it names no path on this
+    // machine (another scheme, or another machine's share).
     QUrl linkUrl() const;
 
 signals:

@@ -1,8 +1,10 @@
 #include "mainwindow/OriginalFile.h"
 
+#include "ui/LocalFile.h"
 #include "ui/Prompter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString OriginalFile::path(const QString& folder, const QString& fileName)
@@ -14,12 +16,31 @@ QString OriginalFile::path(const QString& folder, const QString& fileName)
     return QDir(dir).filePath(name);
 }
 
+bool OriginalFile::startsAsJpeg(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // SOI, then the 0xFF of the first marker.
+    return in.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
+}
+
 void OriginalFile::open(const QString& folder, const QString& fileName, const Opener& opener)
 {
     const QString file = path(folder, fileName);
+    if (LocalFile::isNetworkPath(file)) {
+        Prompter::instance().warning(notLocal());
+        return;
+    }
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile()) {
         Prompter::instance().warning(missing());
+        return;
+    }
+    // The names come from a shared catalogue: whatever else they name (a
+    // program, a script) is never started with its default program.
+    if (!startsAsJpeg(file)) {
+        Prompter::instance().warning(notJpeg());
         return;
     }
     if (opener)

@@ -20,6 +20,7 @@
 #include "mainwindow/VersionBox.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
+#include "ui/LocalFile.h"
 #include "ui/LuxApplication.h"
 #include "ui/Prompter.h"
 
@@ -277,15 +278,16 @@ void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
         Prompter::instance().warning(QStringLiteral("ドロップするファイルは１個にしてください。"));
         return;
     }
-    // Only a local file is ever read; a web address dragged from a browser
-    // is not a JPG file to us.
-    const QUrl& url = urls.constFirst();
-    if (!url.isLocalFile() || QLatin1Char('.') + QFileInfo(url.toLocalFile()).suffix().toUpper() !=
-                                  QLatin1String(".JPG")) {
+    // Only a file on this machine is ever read; a web address dragged from a
+    // browser, or a file address naming another machine, is not a JPG file
+    // to us.
+    const QString path = LocalFile::pathOf(urls.constFirst());
+    if (path.isEmpty() ||
+        QLatin1Char('.') + QFileInfo(path).suffix().toUpper() != QLatin1String(".JPG")) {
         Prompter::instance().warning(QStringLiteral("JPGファイルではありません。"));
         return;
     }
-    SrcImageFilename = url.toLocalFile();
+    SrcImageFilename = path;
     BtnLoadImageFileClick(false);
 }
 

@@ -10,6 +10,9 @@ const QString NewUserGrants::PublicNameWarning =
 
 namespace {
 
+constexpr const char* Tables[] = {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"};
+constexpr const char* Generator = "GEN_PHOTODIARY_ID";
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
@@ -42,10 +45,24 @@ QStringList NewUserGrants::statements(const QString& userName)
 {
     const QString to = delimitedIdentifier(userName);
     QStringList list;
-    for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"})
+    for (const char* table : Tables)
         list << QStringLiteral("GRANT ALL ON %1 TO %2;").arg(QLatin1String(table), to);
     // Firebird 3 checks USAGE on generators: without it the new user could not
     // draw the id of a new photo record.
-    list << QStringLiteral("GRANT USAGE ON SEQUENCE GEN_PHOTODIARY_ID TO %1;").arg(to);
+    list << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2;").arg(QLatin1String(Generator), to);
     return list;
+}
+
+QString NewUserGrants::heldRightsSql()
+{
+    QStringList tables;
+    for (const char* table : Tables)
+        tables << QStringLiteral("'%1'").arg(QLatin1String(table));
+    // The same right granted by two grantors has two rows: count each once.
+    return QStringLiteral(
+               "SELECT COUNT(DISTINCT TRIM(RDB$RELATION_NAME) || '.' || RDB$PRIVILEGE) "
+               "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :USER_NAME AND RDB$USER_TYPE = 8 AND "
+               "((RDB$RELATION_NAME IN (%1) AND RDB$PRIVILEGE IN ('S', 'I', 'U', 'D')) OR "
+               "(RDB$RELATION_NAME = '%2' AND RDB$PRIVILEGE = 'G'))")
+        .arg(tables.join(QStringLiteral(", ")), QLatin1String(Generator));
 }

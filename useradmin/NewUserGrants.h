@@ -18,6 +18,12 @@ public:
     static QString delimitedIdentifier(const QString& userName);
     // The four table grants, in this order, then the use of the photo generator.
     static QStringList statements(const QString& userName);
+    // A select of one number, with the parameter USER_NAME (the name as the
+    // server stores it): how many of the rights below the user holds.
+    static QString heldRightsSql();
+    // The rights the grants give that the catalogue needs: select, insert,
+    // update and delete on each table, and the use of the generator.
+    static constexpr int NeededRights = 4 * 4 + 1;
 
     static const QString InvalidNameWarning;
     static const QString PublicNameWarning;

@@ -5,8 +5,10 @@
 #include "data/DatabaseError.h"
 #include "data/ParamBlock.h"
 #include "ui/Prompter.h"
+#include "useradmin/NewUserGrants.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 const QString TDTMWardenix::StartupFailedWarning =
     QStringLiteral("データベースへ接続できませんでした。\r\n正しいデータベースファイルを選択後、"
@@ -105,4 +107,24 @@ void TDTMWardenix::connectOnce(const QString& databaseName)
          QStringLiteral("password=") + ParamBlock::value(service, QStringLiteral("Password")),
          QStringLiteral("lc_ctype=UNICODE_FSS")});
     IBDatabaseFB.open();
+}
+
+bool TDTMWardenix::hasCatalogueRights(const QString& userName)
+{
+    IBTransaction1.ensureStarted();
+    IBSQL1.setSql(NewUserGrants::heldRightsSql());
+    IBSQL1.setParam(QStringLiteral("USER_NAME"), userName.toUpper());
+    const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
+    IBSQL1.execute();
+    return IBSQL1.next() && IBSQL1.field(0).toInt() == NewUserGrants::NeededRights;
+}
+
+void TDTMWardenix::grantCatalogueRights(const QString& userName)
+{
+    IBTransaction1.ensureStarted();
+    for (const QString& grant : NewUserGrants::statements(userName)) {
+        IBSQL1.setSql(grant);
+        const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
+        IBSQL1.execute();
+    }
 }

@@ -38,6 +38,12 @@ public:
 
     AbstractSettingsStore& settings() const { return m_settings; }
 
+    // Whether the user holds every right a new user receives on the catalogue.
+    bool hasCatalogueRights(const QString& userName);
+    // Runs the grant statements in IBTransaction1, starting it when needed;
+    // the caller commits or rolls back.
+    void grantCatalogueRights(const QString& userName);
+
     Database IBDatabaseFB;
     Transaction IBTransaction1;
     SecurityService IBSecurityService1;

@@ -7,6 +7,7 @@
 #include "useradmin/FileOpenEdit.h"
 #include "useradmin/NewUserGrants.h"
 #include "useradmin/TDTMWardenix.h"
+#include "useradmin/UserAppend.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -20,8 +21,6 @@ const QString TFormWardenix::ConnectedMessage = QStringLiteral("接続に成功�
 const QString TFormWardenix::ConnectTestFailedWarning = QStringLiteral(
     "データベースへ接続できませんでした。\r\n再度、ユーザー管理プログラムを実行して、"
     "\r\n有効なユーザー名とパスワードを入力してください。");
-const QString TFormWardenix::DuplicateUserWarning =
-    QStringLiteral("登録済みのユーザー名は追加できません。");
 const QString TFormWardenix::SysdbaDeleteWarning = QStringLiteral("SYSDBA は削除できません。");
 const QString TFormWardenix::SysdbaPasswordReminder =
     QStringLiteral("SYSDBA のパスワードを変更したときは、\r\n絶対に忘れないようにしてください。");
@@ -197,42 +196,13 @@ void TFormWardenix::BitBtnUserAppendClick()
         Prompter::instance().warning(refusal);
         return;
     }
-    // Listing fails with the general error display when there is no
-    // services connection; the add does not start then.
-    const QStringList existing = m_dataModule.IBSecurityService1.displayUsers();
-    for (const QString& name : existing) {
-        if (name.toUpper() == userName.toUpper()) {
-            Prompter::instance().warning(DuplicateUserWarning);
-            return;
-        }
-    }
-    Transaction& transaction = m_dataModule.IBTransaction1;
-    try {
-        m_dataModule.IBSecurityService1.addUser(userName, EditAddPassword->text().trimmed());
-        Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
-                                         QStringLiteral(" を追加しました。"));
-        EditAddUsername->clear();
-        EditAddPassword->clear();
-        EditAddPasswordConfirm->clear();
-        transaction.ensureStarted();
-        for (const QString& grant : NewUserGrants::statements(userName)) {
-            m_dataModule.IBSQL1.setSql(grant);
-            m_dataModule.IBSQL1.execute();
-            m_dataModule.IBSQL1.close();
-        }
-        transaction.commitRetaining();
-        BitBtnDispUserClick();
-    } catch (const DatabaseError& e) {
-        QString message = e.message();
-        if (transaction.inTransaction()) {
-            try {
-                transaction.rollbackRetaining();
-            } catch (const DatabaseError& rollbackError) {
-                message += QStringLiteral("\r\n") + rollbackError.message();
-            }
-        }
-        Prompter::instance().error(message);
-    }
+    if (UserAppend(m_dataModule).run(userName, EditAddPassword->text().trimmed()) ==
+        UserAppend::Outcome::Unchanged)
+        return;
+    EditAddUsername->clear();
+    EditAddPassword->clear();
+    EditAddPasswordConfirm->clear();
+    BitBtnDispUserClick();
 }
 
 void TFormWardenix::BitBtnPassChangeClick()

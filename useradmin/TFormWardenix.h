@@ -22,7 +22,6 @@ class TFormWardenix : public QWidget
 public:
     static const QString ConnectedMessage;
     static const QString ConnectTestFailedWarning;
-    static const QString DuplicateUserWarning;
     static const QString SysdbaDeleteWarning;
     static const QString SysdbaPasswordReminder;
 

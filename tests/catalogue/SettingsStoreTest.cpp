@@ -1,7 +1,14 @@
 #include "catalogue/SettingsStore.h"
+#include "catalogue/SettingsFileRepair.h"
 #include "catalogue/SettingsKeys.h"
+#include "catalogue/TDTMPhotoDiary.h"
+#include "tests/support/TempCatalogue.h"
+#include "ui/ScopedPrompter.h"
+#include "ui/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -164,4 +171,153 @@ TEST_F(SettingsStoreTest, ASessionEndingWithoutCloseKeepsItsWritesAndAClosedOneR
 TEST_F(SettingsStoreTest, DefaultsToTheRunningProgramsName)
 {
     EXPECT_EQ(SettingsStore().exeName(), QStringLiteral("catalogue_tests"));
+}
+
+namespace {
+
+struct RepairRow
+{
+    const char* name;
+    QByteArray line; // put between two good lines of section [A]
+    bool ignored;
+    QString valueOfLine; // A/K3 as read when the line is kept
+};
+
+void PrintTo(const RepairRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SettingsFileLines : public SettingsStoreTest, public testing::WithParamInterface<RepairRow>
+{
+};
+
+} // namespace
+
+// Every row is checked against QSettings itself: once the repair has run, the
+// file reads without a format error and the lines around keep their values.
+TEST_P(SettingsFileLines, OnlyLinesTheIniReaderCannotTakeAreIgnored)
+{
+    const RepairRow& row = GetParam();
+    const QByteArray bytes = "[A]\r\nK1=v1\r\n" + row.line + "\r\nK2=v2\r\n[B]\nK4=v4\n";
+    const SettingsFileRepair::Result result = SettingsFileRepair::repair(bytes);
+    if (row.ignored) {
+        ASSERT_EQ(result.ignored.size(), 1);
+        EXPECT_EQ(result.ignored[0].number, 3);
+        EXPECT_EQ(result.ignored[0].text, QString::fromUtf8(row.line));
+        EXPECT_EQ(result.kept, QByteArray("[A]\r\nK1=v1\r\nK2=v2\r\n[B]\nK4=v4\n"));
+    } else {
+        EXPECT_TRUE(result.ignored.isEmpty());
+        EXPECT_EQ(result.kept, bytes);
+    }
+
+    const auto write = [this](const QString& name, const QByteArray& content) {
+        const QString file = path() + u'/' + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return file;
+    };
+    if (row.ignored) {
+        // Left in, the line costs a format error or the values after it.
+        QSettings original(write(QStringLiteral("original.ini"), bytes), QSettings::IniFormat);
+        original.setValue(QStringLiteral("A/K5"), QStringLiteral("x")); // as the programs do
+        original.sync();
+        EXPECT_TRUE(original.status() == QSettings::FormatError ||
+                    original.value(QStringLiteral("A/K2")) != QStringLiteral("v2") ||
+                    original.value(QStringLiteral("B/K4")) != QStringLiteral("v4"));
+    }
+    QSettings read(write(QStringLiteral("repaired.ini"), result.kept), QSettings::IniFormat);
+    EXPECT_EQ(read.value(QStringLiteral("A/K1")).toString(), QStringLiteral("v1"));
+    EXPECT_EQ(read.value(QStringLiteral("A/K2")).toString(), QStringLiteral("v2"));
+    EXPECT_EQ(read.value(QStringLiteral("B/K4")).toString(), QStringLiteral("v4"));
+    EXPECT_EQ(read.value(QStringLiteral("A/K3")).toString(), row.valueOfLine);
+    read.sync();
+    EXPECT_EQ(read.status(), QSettings::NoError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsFileLines,
+    testing::Values(RepairRow{"NoEquals", "broken line", true, {}},
+                    RepairRow{"HashComment", "# a note", true, {}},
+                    RepairRow{"SectionWithoutBracket", "[Sec", true, {}},
+                    RepairRow{"OpenQuote", "K3=\"C:/photos", true, {}},
+                    RepairRow{"EscapedClosingQuote", "K3=\"x\\\"", true, {}},
+                    RepairRow{"QuoteOpeningTheName", "\"K3=x", true, {}},
+                    RepairRow{"LoneFinalBackslash", "K3=C:\\photos\\", true, {}},
+                    RepairRow{"EqualsOnlyInAComment", "K3;=x", true, {}},
+                    RepairRow{"Pair", "K3=x", false, QStringLiteral("x")},
+                    RepairRow{"SpacedPair", "  K3 = x ", false, QStringLiteral("x")},
+                    RepairRow{"QuotedValue", "K3=\"a;b\"", false, QStringLiteral("a;b")},
+                    RepairRow{"EscapedQuote", "K3=a\\\"b", false, QStringLiteral("a\"b")},
+                    RepairRow{"EscapedBackslash", "K3=a\\\\", false, QStringLiteral("a\\")},
+                    RepairRow{"QuoteInComment", "K3=a;\"x", false, QStringLiteral("a")},
+                    RepairRow{"Comment", "  ; \"note", false, {}},
+                    RepairRow{"Blank", " \t", false, {}},
+                    RepairRow{"Japanese", "K3=写真", false, QStringLiteral("写真")}),
+    [](const testing::TestParamInfo<RepairRow>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, AMalformedLineIsTakenOutOfTheFileAndNamedOnce)
+{
+    SettingsStore store(QStringLiteral("Luxnote"));
+    const QString file = store.location();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[Database]\nDatabasename=srv:/d/写真.fdb\nUserName=ALICE\n"
+              "ここは壊れた行\n[Wardenix]\nAdminPassword=secret\n");
+    out.close();
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    prompter.answerOk();
+    {
+        auto settings = store.open();
+        EXPECT_EQ(settings->readString(SettingsKeys::databaseName()),
+                  QStringLiteral("srv:/d/写真.fdb"));
+        EXPECT_EQ(settings->readString(SettingsKeys::wardenixAdminPassword()),
+                  QStringLiteral("secret"));
+        settings->writeString(SettingsKeys::userName(), QStringLiteral("BOB"));
+        EXPECT_NO_THROW(settings->close());
+    }
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.calls()[0].kind, PromptKind::Warning);
+    EXPECT_EQ(prompter.calls()[0].text,
+              QStringLiteral("設定ファイルの次の行を読み取れないため、無視しました。\r\n") + file +
+                  QStringLiteral("\r\n4行目: ここは壊れた行"));
+    // Only the owner may read it, as before.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(file) & QFileDevice::WriteOwner);
+
+    auto again = store.open();
+    EXPECT_EQ(again->readString(SettingsKeys::userName()), QStringLiteral("BOB"));
+    again->close();
+    EXPECT_EQ(prompter.calls().size(), 1u);
+    EXPECT_TRUE(prompter.finished());
+}
+
+TEST_F(SettingsStoreTest, TheCatalogueConnectsAtTheFirstAttemptDespiteAMalformedLine)
+{
+    const TempCatalogue catalogue;
+    const QString file = path() + QStringLiteral("/Luxnote.conf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[Database]\nDatabasename=" + catalogue.path().toUtf8() + "\nbroken line\n");
+    out.close();
+
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    prompter.answerOk().answerLogin(QStringLiteral("SYSDBA"), QString());
+    SettingsStore store = SettingsStore::atFile(file);
+    QTemporaryDir documents;
+    TDTMPhotoDiary dm(store, documents.path());
+    dm.DataModuleCreate();
+
+    EXPECT_TRUE(dm.IBDbPhotoDiary.isConnected());
+    EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    ASSERT_EQ(prompter.calls().size(), 2u); // the warning, then one login
+    EXPECT_TRUE(prompter.calls()[0].text.endsWith(QStringLiteral("3行目: broken line")));
 }

@@ -8,15 +8,19 @@
 #include "data/AbortOperation.h"
 #include "data/Field.h"
 #include "tests/controls/PhotoFixture.h"
+#include "ui/ScopedPrompter.h"
+#include "ui/ScriptedPrompter.h"
 
 #include "controls/DateCalendarPopup.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -163,7 +167,7 @@ TEST_F(DataControls, DateEditorEntryClearAndToday)
     EXPECT_TRUE(day.text().isEmpty());
 }
 
-TEST_F(DataControls, FolderLinkOpensThroughItsOpener)
+TEST_F(DataControls, FolderLinkOpensOnlyAnExistingLocalFolder)
 {
     photos.setSelectSql({"select TOUROKUID, DIRNAME from PHOTODIARY order by SATUEIBI"});
     openAll();
@@ -175,25 +179,53 @@ TEST_F(DataControls, FolderLinkOpensThroughItsOpener)
         opened << url;
         return true;
     });
-    ASSERT_FALSE(link.text().isEmpty());
-    QTest::mouseDClick(&link, Qt::LeftButton);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(field("DIRNAME")->asString()));
-
-    // What another user stored there is opened only as a local folder.
-    for (const QString& text :
-         {QStringLiteral("http://example.invalid/x"), QStringLiteral("smb://server/share"),
-          QStringLiteral("javascript:alert(1)")}) {
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    const auto doubleClick = [&](const QString& text) {
         link.selectAll();
         QTest::keyClicks(&link, text);
         QTest::mouseDClick(&link, Qt::LeftButton);
-        EXPECT_EQ(opened.size(), 1) << text.toStdString();
-    }
-    link.selectAll();
-    QTest::keyClicks(&link, "file:///tmp");
-    QTest::mouseDClick(&link, Qt::LeftButton);
+    };
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("photo.JPG")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    doubleClick(dir.path());
+    doubleClick(QStringLiteral("file://") + dir.path());
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened.last(), QUrl::fromLocalFile("/tmp"));
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(dir.path()));
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(dir.path()));
+
+    // What another user stored there is opened only as a folder of this machine.
+    const struct
+    {
+        QString text;
+        QString warning;
+    } refused[] = {
+        {QStringLiteral("http://example.invalid/x"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("smb://server/share"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("javascript:alert(1)"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("file://server/share"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("file:////server/share"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("//server/share"), TDBHyperLinkEdit::NotLocalWarning},
+        {QStringLiteral("\\\\server\\share"), TDBHyperLinkEdit::NotLocalWarning},
+        {file.fileName(), TDBHyperLinkEdit::MissingWarning},
+        {QStringLiteral("file://") + file.fileName(), TDBHyperLinkEdit::MissingWarning},
+        {dir.filePath(QStringLiteral("none")), TDBHyperLinkEdit::MissingWarning},
+        {QStringLiteral("relative/folder"), TDBHyperLinkEdit::MissingWarning},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.text.toStdString());
+        prompter.answerOk();
+        doubleClick(row.text);
+        EXPECT_EQ(opened.size(), 2);
+        ASSERT_FALSE(prompter.calls().empty());
+        EXPECT_EQ(prompter.calls().back().kind, PromptKind::Warning);
+        EXPECT_EQ(prompter.calls().back().text, row.warning);
+    }
+    EXPECT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.calls().size(), std::size(refused));
 }
 
 TEST_F(DataControls, ImageDecodesOncePerRecord)

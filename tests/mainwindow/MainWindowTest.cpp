@@ -9,10 +9,12 @@
 #include "tests/support/UserInput.h"
 #include "ui/ScopedPrompter.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,9 +203,19 @@ TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
     // The demo record's file is not on this machine; then a file that is,
     // typed into the card and not posted; then an empty folder.
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("写真.JPG")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QImage picture(8, 8, QImage::Format_RGB888);
+    picture.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+    const QString photo = write(QStringLiteral("写真.JPG"), jpeg);
     prompter.answerOk();
     QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
     EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));
@@ -211,12 +223,37 @@ TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
     retypeText(window.DBEditFilename, QStringLiteral("写真.JPG"));
     QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(photo));
     EXPECT_EQ(session->photos().state(), DataSet::State::Edit); // nothing posted by it
-    retypeText(window.cxDBHyperLinkEditDir, QString());
-    prompter.answerOk();
-    QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
-    EXPECT_EQ(prompter.calls().back().text, QStringLiteral("ファイルがありません。"));
+
+    // What the shared catalogue names is started only when it is a JPEG of
+    // this machine, whatever its name says.
+    write(QStringLiteral("run.JPG"), "#!/bin/sh\nexit 0\n");
+    write(QStringLiteral("empty.jpg"), {});
+    write(QStringLiteral("two.jpg"), jpeg.left(2));
+    const struct
+    {
+        QString folder;
+        QString file;
+        QString warning;
+    } refused[] = {
+        {dir.path(), QStringLiteral("run.JPG"), QStringLiteral("JPGファイルではありません。")},
+        {dir.path(), QStringLiteral("empty.jpg"), QStringLiteral("JPGファイルではありません。")},
+        {dir.path(), QStringLiteral("two.jpg"), QStringLiteral("JPGファイルではありません。")},
+        {QStringLiteral("//server/share"), QStringLiteral("写真.JPG"),
+         QStringLiteral("このパソコンのファイルではないため、開けません。")},
+        {QStringLiteral("\\\\server\\share"), QStringLiteral("写真.JPG"),
+         QStringLiteral("このパソコンのファイルではないため、開けません。")},
+        {QString(), QStringLiteral("写真.JPG"), QStringLiteral("ファイルがありません。")},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.folder.toStdString() + "/" + row.file.toStdString());
+        retypeText(window.cxDBHyperLinkEditDir, row.folder);
+        retypeText(window.DBEditFilename, row.file);
+        prompter.answerOk();
+        QTest::mouseClick(window.BitBtnOpenPhotoFile, Qt::LeftButton);
+        EXPECT_EQ(prompter.calls().back().text, row.warning);
+    }
     EXPECT_EQ(opened.size(), 1);
     expectFinished();
 }

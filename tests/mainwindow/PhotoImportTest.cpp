@@ -288,6 +288,12 @@ TEST_F(PhotoImportTest, DropsOnTheCardAndTheList)
         {"a web address is never fetched",
          {QUrl(QStringLiteral("https://example.com/a.jpg"))},
          notJpg},
+        {"a file address naming another machine is never read",
+         {QUrl(QStringLiteral("file://server/share/a.jpg"))},
+         notJpg},
+        {"nor one whose path names it",
+         {QUrl(QStringLiteral("file:////server/share/a.jpg"))},
+         notJpg},
         {"jpg in mixed case", {QUrl::fromLocalFile(jpg)}, {}},
     };
     for (QWidget* target : {window->cxTabSheetCard, window->cxTabSheetList}) {

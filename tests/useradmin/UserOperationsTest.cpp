@@ -1,5 +1,6 @@
 #include "tests/useradmin/WardenixFixture.h"
 #include "useradmin/NewUserGrants.h"
+#include "useradmin/UserAppend.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,19 +71,64 @@ TEST_F(WardenixUserTest, AddsAUserWithTheFourGrantsAndThePasswordWithoutBlanks)
     EXPECT_FALSE(canLogIn(name, QStringLiteral("  pw123 ")));
 }
 
-TEST_F(WardenixUserTest, RefusesAnExistingNameInAnotherLetterCase)
+TEST_F(WardenixUserTest, RefusesAnExistingNameWithItsRightsInAnotherLetterCase)
+{
+    const QString name = uniqueUserName();
+    createUser(name, QStringLiteral("pw"));
+    grantCatalogue(name);
+    storeDatabaseName(catalogue);
+    const WardenixStart start = startAsSysdba();
+    for (const QString& typed : {name.toLower(), QStringLiteral("sysdba")}) {
+        SCOPED_TRACE(typed.toStdString());
+        fillAdd(*start.form, typed, QStringLiteral("other"), QStringLiteral("other"));
+        prompter.answerOk();
+        start.form->BitBtnUserAppend->click();
+        EXPECT_EQ(prompter.calls().back().kind, PromptKind::Warning);
+        EXPECT_EQ(prompter.texts().last(), UserAppend::DuplicateUserWarning);
+        EXPECT_EQ(start.form->EditAddUsername->text(), typed);
+    }
+    EXPECT_EQ(prompter.calls().size(), 3u);
+    EXPECT_TRUE(canLogIn(name, QStringLiteral("pw")));
+}
+
+// An account without its rights (its grants failed, or another tool made it)
+// is finished by adding it again, once the user says it is the one meant.
+TEST_F(WardenixUserTest, AddingAnExistingAccountWithoutRightsGrantsThemAfterAsking)
 {
     const QString name = uniqueUserName();
     createUser(name, QStringLiteral("pw"));
     storeDatabaseName(catalogue);
     const WardenixStart start = startAsSysdba();
-    fillAdd(*start.form, name.toLower(), QStringLiteral("other"), QStringLiteral("other"));
+
+    fillAdd(*start.form, name, QStringLiteral("other"), QStringLiteral("other"));
+    prompter.answerNo();
+    start.form->BitBtnUserAppend->click();
+    EXPECT_EQ(prompter.calls().back().kind, PromptKind::Confirmation);
+    EXPECT_EQ(prompter.texts().last(), UserAppend::grantExistingQuestion(name));
+    EXPECT_TRUE(grantsOf(name).empty());
+    EXPECT_EQ(start.form->EditAddUsername->text(), name);
+
+    prompter.answerYes().answerOk();
+    start.form->BitBtnUserAppend->click();
+    EXPECT_EQ(promptKinds(), (std::vector{PromptKind::Login, PromptKind::Confirmation,
+                                          PromptKind::Confirmation, PromptKind::Information}));
+    EXPECT_EQ(prompter.texts().last(), UserAppend::grantedMessage(name));
+    EXPECT_TRUE(start.form->EditAddUsername->text().isEmpty());
+    const auto grants = grantsOf(name);
+    EXPECT_EQ(grants.size(), 5u);
+    for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"})
+        EXPECT_EQ(grants.count(QLatin1String(table)) ? grants.at(QLatin1String(table))
+                                                     : std::set<QChar>{},
+                  AllRights)
+            << table;
+    // The password typed for the add is not the account's.
+    EXPECT_TRUE(canLogIn(name, QStringLiteral("pw")));
+
+    // Now complete, it is a duplicate.
+    fillAdd(*start.form, name, QStringLiteral("other"), QStringLiteral("other"));
     prompter.answerOk();
     start.form->BitBtnUserAppend->click();
-
-    EXPECT_EQ(promptKinds(), (std::vector{PromptKind::Login, PromptKind::Warning}));
-    EXPECT_EQ(prompter.texts().last(), TFormWardenix::DuplicateUserWarning);
-    EXPECT_TRUE(canLogIn(name, QStringLiteral("pw")));
+    EXPECT_EQ(prompter.texts().last(), UserAppend::DuplicateUserWarning);
 }
 
 TEST_F(WardenixUserTest, RefusesCraftedNamesBeforeAnythingIsSent)
@@ -133,22 +179,23 @@ TEST_F(WardenixUserTest, ANonAdministratorsAddIsRefusedWithoutMessageOrGrants)
     EXPECT_EQ(start.form->EditAddUsername->text(), name);
 }
 
-TEST_F(WardenixUserTest, AGrantFailingAfterTheUserWasCreatedShowsBothMessages)
+TEST_F(WardenixUserTest, AGrantFailingLeavesNoAccountAndSaysWhy)
 {
     // A database without the catalogue tables: every grant fails.
     storeDatabaseName(emptyDatabase());
     const WardenixStart start = startAsSysdba();
     const QString name = uniqueUserName();
     fillAdd(*start.form, name, QStringLiteral("pw"), QStringLiteral("pw"));
-    prompter.answerOk().answerOk();
+    prompter.answerOk();
     start.form->BitBtnUserAppend->click();
 
-    EXPECT_EQ(promptKinds(),
-              (std::vector{PromptKind::Login, PromptKind::Information, PromptKind::Error}));
-    EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("PHOTODIARY")))
-        << prompter.texts().last().toStdString();
-    EXPECT_TRUE(serverUsers().contains(name));
-    EXPECT_FALSE(listed(*start.form, name));
+    EXPECT_EQ(promptKinds(), (std::vector{PromptKind::Login, PromptKind::Error}));
+    const QString error = prompter.texts().last();
+    EXPECT_TRUE(error.startsWith(UserAppend::grantsRefusedError(name, QString())))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("PHOTODIARY"))) << error.toStdString();
+    EXPECT_FALSE(serverUsers().contains(name));
+    EXPECT_EQ(start.form->EditAddUsername->text(), name);
     // Rolled back, and kept open for the next statement.
     EXPECT_TRUE(start.dataModule->IBTransaction1.inTransaction());
 }

@@ -5,6 +5,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "schema/CatalogueCreator.h"
+#include "useradmin/NewUserGrants.h"
 
 #include <QSettings>
 #include <QUuid>
@@ -97,6 +98,25 @@ WardenixStart WardenixTest::startAs(const QString& user, const QString& password
 {
     prompter.answerLogin(user, password);
     return WardenixStart::run(settings);
+}
+
+void WardenixTest::grantCatalogue(const QString& user)
+{
+    Database db;
+    db.setDatabaseName(catalogue);
+    db.setParams({QStringLiteral("user_name=SYSDBA"),
+                  QStringLiteral("password=") + server.sysdbaPassword,
+                  QStringLiteral("lc_ctype=UNICODE_FSS")});
+    db.open();
+    Transaction tr(db);
+    tr.start();
+    SqlStatement sql(db, tr);
+    for (const QString& grant : NewUserGrants::statements(user)) {
+        sql.setSql(grant);
+        sql.execute();
+        sql.close();
+    }
+    tr.commit();
 }
 
 std::map<QString, std::set<QChar>> WardenixTest::grantsOf(const QString& user)

@@ -53,6 +53,8 @@ protected:
         return startAs(QStringLiteral("SYSDBA"), server.sysdbaPassword);
     }
 
+    // Gives the user what the tool grants a new user, as SYSDBA.
+    void grantCatalogue(const QString& user);
     // Table name to the privilege letters the user holds on it.
     std::map<QString, std::set<QChar>> grantsOf(const QString& user);
     // Whether the user can attach to the catalogue with this password.
