@@ -128,3 +128,14 @@ void TDTMWardenix::grantCatalogueRights(const QString& userName)
         IBSQL1.execute();
     }
 }
+
+void TDTMWardenix::endTransaction() noexcept
+{
+    if (!IBTransaction1.inTransaction())
+        return;
+    try {
+        IBTransaction1.commit();
+    } catch (const DatabaseError& e) {
+        qWarning("Ending the transaction failed: %s", e.what());
+    }
+}

@@ -43,6 +43,9 @@ public:
     // Runs the grant statements in IBTransaction1, starting it when needed;
     // the caller commits or rolls back.
     void grantCatalogueRights(const QString& userName);
+    // Commits IBTransaction1 when an operation left it active with nothing
+    // but reads; a failure is only logged, since nothing depends on it.
+    void endTransaction() noexcept;
 
     Database IBDatabaseFB;
     Transaction IBTransaction1;

@@ -4,6 +4,8 @@
 #include "ui/Prompter.h"
 #include "useradmin/TDTMWardenix.h"
 
+#include <QScopeGuard>
+
 const QString UserAppend::DuplicateUserWarning =
     QStringLiteral("登録済みのユーザー名は追加できません。");
 
@@ -49,6 +51,10 @@ bool isSysdba(const QString& name)
 
 UserAppend::Outcome UserAppend::run(const QString& userName, const QString& password)
 {
+    // Each operation ends its transaction fully: one kept open by commits
+    // retaining would hold the server's oldest snapshot for as long as the
+    // window stays open, keeping every user's old record versions.
+    const auto endReads = qScopeGuard([this] { m_dm.endTransaction(); });
     // Listing fails with the general error display when there is no
     // services connection; the add does not start then.
     const QStringList existing = m_dm.IBSecurityService1.displayUsers();
@@ -74,7 +80,7 @@ UserAppend::Outcome UserAppend::addNew(const QString& userName, const QString& p
         return Outcome::Unchanged;
     }
     try {
-        m_dm.IBTransaction1.commitRetaining();
+        m_dm.IBTransaction1.commit();
     } catch (const DatabaseError& e) {
         // The account exists without its rights: a second add finishes it.
         Prompter::instance().error(commitFailedError(userName, rolledBack(e.message())));
@@ -97,7 +103,7 @@ UserAppend::Outcome UserAppend::grantExisting(const QString& userName)
         if (!Prompter::instance().confirm(grantExistingQuestion(userName)))
             return Outcome::Unchanged;
         m_dm.grantCatalogueRights(userName);
-        m_dm.IBTransaction1.commitRetaining();
+        m_dm.IBTransaction1.commit();
     } catch (const DatabaseError& e) {
         Prompter::instance().error(rolledBack(e.message()));
         return Outcome::Unchanged;
@@ -111,7 +117,7 @@ QString UserAppend::rolledBack(QString message)
     Transaction& transaction = m_dm.IBTransaction1;
     if (transaction.inTransaction()) {
         try {
-            transaction.rollbackRetaining();
+            transaction.rollback();
         } catch (const DatabaseError& rollbackError) {
             message += QStringLiteral("\r\n") + rollbackError.message();
         }

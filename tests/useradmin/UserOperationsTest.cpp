@@ -69,6 +69,8 @@ TEST_F(WardenixUserTest, AddsAUserWithTheFourGrantsAndThePasswordWithoutBlanks)
     EXPECT_EQ(grants.at(QStringLiteral("GEN_PHOTODIARY_ID")), std::set<QChar>{u'G'});
     EXPECT_TRUE(canLogIn(name, QStringLiteral("pw123")));
     EXPECT_FALSE(canLogIn(name, QStringLiteral("  pw123 ")));
+    // No transaction is left to hold the server's oldest snapshot.
+    EXPECT_FALSE(start.dataModule->IBTransaction1.inTransaction());
 }
 
 TEST_F(WardenixUserTest, RefusesAnExistingNameWithItsRightsInAnotherLetterCase)
@@ -89,6 +91,7 @@ TEST_F(WardenixUserTest, RefusesAnExistingNameWithItsRightsInAnotherLetterCase)
     }
     EXPECT_EQ(prompter.calls().size(), 3u);
     EXPECT_TRUE(canLogIn(name, QStringLiteral("pw")));
+    EXPECT_FALSE(start.dataModule->IBTransaction1.inTransaction()) << "after the rights were read";
 }
 
 // An account without its rights (its grants failed, or another tool made it)
@@ -196,8 +199,8 @@ TEST_F(WardenixUserTest, AGrantFailingLeavesNoAccountAndSaysWhy)
     EXPECT_TRUE(error.contains(QStringLiteral("PHOTODIARY"))) << error.toStdString();
     EXPECT_FALSE(serverUsers().contains(name));
     EXPECT_EQ(start.form->EditAddUsername->text(), name);
-    // Rolled back, and kept open for the next statement.
-    EXPECT_TRUE(start.dataModule->IBTransaction1.inTransaction());
+    // Rolled back fully: no transaction is left to hold the oldest snapshot.
+    EXPECT_FALSE(start.dataModule->IBTransaction1.inTransaction());
 }
 
 TEST_F(WardenixUserTest, ChangesAPasswordAndTheUserLogsInWithTheNewOne)
