@@ -127,8 +127,8 @@ TEST_F(RecordCommandsTest, AnEmptyShootingDateIsToldKeepsTheRecordAndUndoesNoEar
     User yamada(prompter, catalogue, QStringLiteral("yamada"));
     yamada.photos().first();
     yamada.setTitle(QStringLiteral("先の変更"));
-    yamada.photos().next(); // posts the change without committing it
-    ASSERT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("元1"));
+    yamada.photos().next(); // posts the change and commits it
+    ASSERT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("先の変更"));
 
     yamada.commands.append();
     yamada.field("TITLE")->setAsString(QStringLiteral("日付なし"));
@@ -144,7 +144,7 @@ TEST_F(RecordCommandsTest, AnEmptyShootingDateIsToldKeepsTheRecordAndUndoesNoEar
 
     yamada.commands.cancel();
     EXPECT_EQ(yamada.photos().recordCount(), 2);
-    // The earlier change was kept in the transaction and is committed now.
+    // The earlier change stays stored.
     EXPECT_EQ(CatalogueRows::title(catalogue, r1).toString(), QStringLiteral("先の変更"));
     EXPECT_TRUE(yamada.commands.closeQuery());
     expectPrompts({kMissingShootingDate, kMissingShootingDate, RecordCommands::closeRefusal()});
@@ -157,16 +157,15 @@ TEST_F(RecordCommandsTest, DeleteAsksAndOnlyYesDeletesAndARefusalUndoesNothing)
     const int other =
         CatalogueRows::insert(catalogue, kDay2, QStringLiteral("SATO"), QStringLiteral("他人の"));
     User yamada(prompter, catalogue, QStringLiteral("yamada"));
-    Transaction& tr = yamada.session.dm->IBTranPhotoDiary;
     yamada.photos().first();
-    yamada.setTitle(QStringLiteral("未確定"));
-    yamada.photos().post();
+    yamada.setTitle(QStringLiteral("変更済み"));
+    yamada.photos().post(); // committed at once, whoever posts
 
     prompter.answerNo();
     yamada.commands.remove();
     EXPECT_EQ(yamada.photos().recordCount(), 2);
-    EXPECT_EQ(CatalogueRows::title(catalogue, own).toString(), QStringLiteral("自分の"));
-    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("未確定"));
+    EXPECT_EQ(CatalogueRows::title(catalogue, own).toString(), QStringLiteral("変更済み"));
+    EXPECT_EQ(yamada.field("TITLE")->asString(), QStringLiteral("変更済み"));
     ASSERT_FALSE(prompter.calls().empty());
     EXPECT_EQ(prompter.calls().back().kind, PromptKind::Information);
     EXPECT_EQ(prompter.calls().back().buttons, MessageButtons::YesNo);
@@ -176,8 +175,7 @@ TEST_F(RecordCommandsTest, DeleteAsksAndOnlyYesDeletesAndARefusalUndoesNothing)
     yamada.commands.remove(); // another user's record: the rule's warning only
     EXPECT_EQ(yamada.photos().recordCount(), 2);
     EXPECT_TRUE(CatalogueRows::title(catalogue, other).isValid());
-    tr.commitRetaining();
-    EXPECT_EQ(CatalogueRows::title(catalogue, own).toString(), QStringLiteral("未確定"));
+    EXPECT_EQ(CatalogueRows::title(catalogue, own).toString(), QStringLiteral("変更済み"));
 
     yamada.photos().first();
     prompter.answerYes();
