@@ -5,6 +5,7 @@
 #include "data/ParamBlock.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 Database::Database(QObject* parent) : QObject(parent) {}
 
@@ -37,9 +38,7 @@ void Database::reopen()
         return;
     }
     Firebird::IAttachment* fresh = attach();
-    emit aboutToClose();
-    emit closing();
-    detachOrRelease(std::exchange(m_attachment, fresh));
+    announceClose(fresh);
     emit opened();
 }
 
@@ -70,9 +69,28 @@ void Database::close()
 {
     if (!isConnected())
         return;
-    emit aboutToClose();
-    emit closing();
-    detachOrRelease(std::exchange(m_attachment, nullptr));
+    announceClose(nullptr);
+}
+
+void Database::announceClose(Firebird::IAttachment* next)
+{
+    try {
+        const QScopedValueRollback<bool> markClosing(m_closing, true);
+        emit aboutToClose();
+        emit closing();
+    } catch (...) {
+        // Some of those bound to the attachment may not have let it go: it
+        // stays, and a new one made for its place goes.
+        if (next) {
+            try {
+                detachOrRelease(next);
+            } catch (const DatabaseError& e) {
+                qWarning("Detaching the new attachment failed: %s", e.what());
+            }
+        }
+        throw;
+    }
+    detachOrRelease(std::exchange(m_attachment, next));
 }
 
 bool Database::isAlive() const

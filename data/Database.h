@@ -40,6 +40,9 @@ public:
     void reopen();
     void close();
     bool isConnected() const { return m_attachment != nullptr; }
+    // While the attachment is going away (aboutToClose and closing are being
+    // told): whatever a handler would open now would be on the old one.
+    bool isClosing() const { return m_closing; }
     // Asks the server whether the attachment still works (one round trip).
     // False when it is not connected or the connection has been lost; after
     // a loss, statements can fail with errors that no longer say so.
@@ -60,10 +63,15 @@ signals:
 private:
     // A new attachment with the login prompt's answer; throws on failure.
     Firebird::IAttachment* attach();
+    // Tells the attachment's end to those bound to it, then lets it go for
+    // `next` (null when closing). When a handler throws, the attachment stays
+    // and `next` is let go.
+    void announceClose(Firebird::IAttachment* next);
 
     QString m_name;
     QStringList m_params;
     bool m_loginPrompt = false;
     LoginHandler m_loginHandler;
     Firebird::IAttachment* m_attachment = nullptr;
+    bool m_closing = false;
 };

@@ -1,5 +1,6 @@
 #include "data/Table.h"
 
+#include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
 #include "data/SqlStatement.h"
@@ -54,7 +55,9 @@ void Table::setFiltered(bool on)
 
 void Table::reopen()
 {
-    if (!isActive())
+    // A table whose connection is going away is closed a moment later and
+    // opened again with its filter by whoever connects anew.
+    if (!isActive() || database().isClosing())
         return;
     if (state() == State::Edit || state() == State::Insert)
         post();

@@ -261,6 +261,12 @@ TEST_F(LostConnectionTest, ACommitWhoseAnswerWasLostIsFoundStoredAndNotRepeated)
 
 TEST_F(LostConnectionTest, RefreshWhileTheServerIsAwayKeepsTheRecordUntilAReconnectSucceeds)
 {
+    // A record with a theme: the card's theme box follows the record as the
+    // old connection goes, which must not open anything on it.
+    admin(QStringLiteral("insert into THEME (DISPORDER, THEME) values (0, '海')"));
+    admin(QStringLiteral("insert into KEYWORD (DISPORDER, THEME, KEYWORD) values (0, '海', '波')"));
+    admin(QStringLiteral("update PHOTODIARY set THEME = '海', KEYWORD = '波'"));
+    click(window->SpBtnDBRefresh);
     retypeText(window->DBEdit4, QStringLiteral("kept while away"));
     killProgramsAttachment();
     for (int attempt = 0; attempt < 3; ++attempt)
