@@ -36,23 +36,21 @@ TEntryItem& TEntryItem::operator=(TEntryItem&& Source) noexcept
     FValues.squeeze();
     FValues = std::move(Source.FValues);
     FStream = std::move(Source.FStream);
-    FDataCount = Source.FDataCount;
-    FDataOffset = Source.FDataOffset;
-    FExifDataCount = Source.FExifDataCount;
-    FFormat = Source.FFormat;
-    FIFD = Source.FIFD;
-    FOffset = Source.FOffset;
-    FPosition = Source.FPosition;
-    FTag = Source.FTag;
+    AssignPlace(Source);
     return *this;
 }
 
 void TEntryItem::Assign(const TEntryItem& Source)
 {
-    FDataCount = Source.FDataCount;
-    FDataOffset = Source.FDataOffset;
     FValues = Source.FValues;
     FStream = Source.FStream ? std::make_unique<MemoryStream>(Source.FStream->Bytes()) : nullptr;
+    AssignPlace(Source);
+}
+
+void TEntryItem::AssignPlace(const TEntryItem& Source)
+{
+    FDataCount = Source.FDataCount;
+    FDataOffset = Source.FDataOffset;
     FExifDataCount = Source.FExifDataCount;
     FFormat = Source.FFormat;
     FIFD = Source.FIFD;

@@ -76,6 +76,9 @@ public:
     qint64 WriteData(ExifStream& Stream, quint16 Order) const;
 
 private:
+    // Everything but the values: tag, format, counts and where it stands.
+    void AssignPlace(const TEntryItem& Source);
+
     bool AsciiNeedsTerminator() const;
     quint32 CurrentCount() const;
     void DecodeValues(const uchar* Bytes, quint32 Count, quint16 Order);

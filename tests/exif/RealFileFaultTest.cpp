@@ -2,6 +2,7 @@
 // each case is built byte by byte in both byte orders.
 #include "ExifTestUtil.h"
 #include "Exiftool.h"
+#include "JpegSegments.h"
 #include "TiffBuilder.h"
 
 #include "exif/EExifError.h"
@@ -23,21 +24,6 @@ const QByteArray XmpPacket =
     "xml:lang='x-default'>Harbour at dawn</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq>"
     "<rdf:li>Tavrin</rdf:li></rdf:Seq></dc:creator></rdf:Description></rdf:RDF></x:xmpmeta>"
     "<?xpacket end='w'?>";
-
-QByteArray Segment(uchar Marker, const QByteArray& Data)
-{
-    const int length = Data.size() + 2;
-    QByteArray s(2, '\xFF');
-    s[1] = char(Marker);
-    s += char(length >> 8);
-    s += char(length & 0xFF);
-    return s + Data;
-}
-
-QByteArray XmpSegment()
-{
-    return Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + XmpPacket);
-}
 
 // A real JPEG with Segments inserted right after its APP0.
 QByteArray RealWith(const QByteArray& Segments, int Width = 320, int Height = 240)
@@ -90,7 +76,8 @@ TEST_P(ByteOrders, OnlyAnApp1StartingWithExifIsExif)
     TExifInfo info;
     ErrorLog log;
     log.Attach(info);
-    const QString xmpFirst = SaveFile(Dir.filePath("xmp.jpg"), RealWith(XmpSegment() + exif));
+    const QString xmpFirst =
+        SaveFile(Dir.filePath("xmp.jpg"), RealWith(XmpSegment(XmpPacket) + exif));
     EXPECT_TRUE(info.IsExif(xmpFirst));
     info.SetImageFileName(xmpFirst);
     EXPECT_TRUE(log.Codes.isEmpty());
@@ -98,7 +85,7 @@ TEST_P(ByteOrders, OnlyAnApp1StartingWithExifIsExif)
     EXPECT_EQ(info.DateTimeOriginalText(), "2016:11:26 16:21:58");
 
     const QByteArray other = Segment(0xE1, QByteArray("Luxn\0\0II*\0\x08\0\0\0", 14));
-    for (const QByteArray& jpeg : {RealWith(XmpSegment()), RealWith(other)}) {
+    for (const QByteArray& jpeg : {RealWith(XmpSegment(XmpPacket)), RealWith(other)}) {
         const QString path = SaveFile(Dir.filePath("noexif.jpg"), jpeg);
         EXPECT_FALSE(info.IsExif(path));
         log.Codes.clear();
@@ -114,8 +101,9 @@ TEST_P(ByteOrders, OnlyAnApp1StartingWithExifIsExif)
 // The writer replaces the Exif APP1 only; XMP before it stays byte for byte.
 TEST_P(ByteOrders, WriterKeepsXmpAndWritesOneExifSegment)
 {
-    const QString path = SaveFile(Dir.filePath("xmp.jpg"),
-                                  RealWith(XmpSegment() + TestJpeg::App1(CameraTiff(BigEndian()))));
+    const QString path =
+        SaveFile(Dir.filePath("xmp.jpg"),
+                 RealWith(XmpSegment(XmpPacket) + TestJpeg::App1(CameraTiff(BigEndian()))));
     const QJsonObject before = Exiftool::Read(path);
     ASSERT_EQ(before["Title"].toString(), "Harbour at dawn");
     TExifInfo info;
@@ -126,7 +114,7 @@ TEST_P(ByteOrders, WriterKeepsXmpAndWritesOneExifSegment)
     const QByteArray out = FileBytes(path);
     EXPECT_EQ(App1With(out, QByteArray("Exif\0\0", 6)).size(), 1);
     ASSERT_EQ(App1With(out, "http://ns.adobe.com/xap/1.0/").size(), 1);
-    EXPECT_TRUE(out.contains(XmpSegment()));
+    EXPECT_TRUE(out.contains(XmpSegment(XmpPacket)));
     const QJsonObject after = Exiftool::Read(path);
     EXPECT_EQ(after["Title"], before["Title"]);
     EXPECT_EQ(after["Creator"], before["Creator"]);
@@ -135,12 +123,12 @@ TEST_P(ByteOrders, WriterKeepsXmpAndWritesOneExifSegment)
     EXPECT_FALSE(after.contains("Warning")) << after["Warning"].toString().toStdString();
 
     // Without an Exif APP1 the new one goes right after APP0, before the XMP.
-    const QString bare = SaveFile(Dir.filePath("bare.jpg"), RealWith(XmpSegment()));
+    const QString bare = SaveFile(Dir.filePath("bare.jpg"), RealWith(XmpSegment(XmpPacket)));
     ASSERT_TRUE(info.WriteExif(bare, false));
     const QByteArray written = FileBytes(bare);
     EXPECT_EQ(written.mid(2, 2), QByteArray("\xFF\xE0", 2));
     EXPECT_EQ(App1With(written, QByteArray("Exif\0\0", 6)), QList<qint64>{20});
-    EXPECT_TRUE(written.contains(XmpSegment()));
+    EXPECT_TRUE(written.contains(XmpSegment(XmpPacket)));
     EXPECT_EQ(Exiftool::Read(bare)["Title"].toString(), "Harbour at dawn");
 }
 

@@ -100,17 +100,23 @@ WardenixStart WardenixTest::startAs(const QString& user, const QString& password
     return WardenixStart::run(settings);
 }
 
+std::unique_ptr<Database> WardenixTest::openAsSysdba()
+{
+    auto db = std::make_unique<Database>();
+    db->setDatabaseName(catalogue);
+    db->setParams({QStringLiteral("user_name=SYSDBA"),
+                   QStringLiteral("password=") + server.sysdbaPassword,
+                   QStringLiteral("lc_ctype=UNICODE_FSS")});
+    db->open();
+    return db;
+}
+
 void WardenixTest::grantCatalogue(const QString& user)
 {
-    Database db;
-    db.setDatabaseName(catalogue);
-    db.setParams({QStringLiteral("user_name=SYSDBA"),
-                  QStringLiteral("password=") + server.sysdbaPassword,
-                  QStringLiteral("lc_ctype=UNICODE_FSS")});
-    db.open();
-    Transaction tr(db);
+    const auto db = openAsSysdba();
+    Transaction tr(*db);
     tr.start();
-    SqlStatement sql(db, tr);
+    SqlStatement sql(*db, tr);
     for (const QString& grant : NewUserGrants::statements(user)) {
         sql.setSql(grant);
         sql.execute();
@@ -121,15 +127,10 @@ void WardenixTest::grantCatalogue(const QString& user)
 
 std::map<QString, std::set<QChar>> WardenixTest::grantsOf(const QString& user)
 {
-    Database db;
-    db.setDatabaseName(catalogue);
-    db.setParams({QStringLiteral("user_name=SYSDBA"),
-                  QStringLiteral("password=") + server.sysdbaPassword,
-                  QStringLiteral("lc_ctype=UNICODE_FSS")});
-    db.open();
-    Transaction tr(db);
+    const auto db = openAsSysdba();
+    Transaction tr(*db);
     tr.start();
-    SqlStatement sql(db, tr);
+    SqlStatement sql(*db, tr);
     sql.setSql(
         QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS T, RDB$PRIVILEGE AS P "
                        "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U AND RDB$USER_TYPE = 8"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/SettingsStore.h"
+#include "data/Database.h"
 #include "data/SecurityService.h"
 #include "tests/support/TestServer.h"
 #include "ui/ScopedPrompter.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 
 // A prompter that also keeps what each login prompt offered as password.
@@ -55,6 +57,8 @@ protected:
 
     // Gives the user what the tool grants a new user, as SYSDBA.
     void grantCatalogue(const QString& user);
+    // The catalogue attached as SYSDBA.
+    std::unique_ptr<Database> openAsSysdba();
     // Table name to the privilege letters the user holds on it.
     std::map<QString, std::set<QChar>> grantsOf(const QString& user);
     // Whether the user can attach to the catalogue with this password.

@@ -1,6 +1,7 @@
 #include "tests/exif/fuzz/FuzzSeeds.h"
 
 #include "exif/TExifInfo.h"
+#include "tests/exif/JpegSegments.h"
 #include "tests/exif/TiffBuilder.h"
 
 #include <QFile>
@@ -13,22 +14,8 @@ namespace {
 
 using Inputs = QList<QPair<QString, QByteArray>>;
 
-QByteArray Segment(uchar Marker, const QByteArray& Data)
-{
-    const int length = int(Data.size()) + 2;
-    QByteArray s(2, '\xFF');
-    s[1] = char(Marker);
-    s += char(length >> 8);
-    s += char(length & 0xFF);
-    return s + Data;
-}
-
-QByteArray XmpSegment()
-{
-    return Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
-                             "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-                             "<x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='w'?>");
-}
+const QByteArray XmpPacket = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                             "<x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='w'?>";
 
 // A small real JPEG with Segments right after its APP0.
 QByteArray RealWith(const QByteArray& Segments)
@@ -102,7 +89,7 @@ void AddRealFileShapes(Inputs& Out, bool BigEndian, const QString& Order)
     camera.Ascii(D::Gps, 0x1, "N").Rational(D::Gps, 0x2, {{35, 1}, {39, 1}, {2913, 100}});
     camera.Ascii(D::Interop, 0x1, "R98");
     const QByteArray app1 = TestJpeg::App1(camera.Build());
-    add("xmp_then_exif", RealWith(XmpSegment() + app1));
+    add("xmp_then_exif", RealWith(XmpSegment(XmpPacket) + app1));
     add("frame_error", QByteArray("\xFF\xD8", 2) + app1);
     add("frame_error_short_segment",
         QByteArray("\xFF\xD8", 2) + app1 + QByteArray("\xFF\xE2\x00\x01\x00\x00", 6));
@@ -205,7 +192,7 @@ QList<QPair<QString, QByteArray>> craftedInputs()
     out.append({QStringLiteral("written_thumbnail"), WrittenWithThumbnail()});
 
     const QByteArray other("Luxn\0\0II*\0\x08\0\0\0", 14);
-    out.append({QStringLiteral("xmp_only"), RealWith(XmpSegment())});
+    out.append({QStringLiteral("xmp_only"), RealWith(XmpSegment(XmpPacket))});
     out.append({QStringLiteral("app1_not_exif"), RealWith(Segment(0xE1, other))});
     out.append({QStringLiteral("byte_search_xmp"),
                 QByteArray("\xFF\xD8\xFF\xDB\x00\xFF\xE1\x00\x08XMP\0\0\0", 16)});
