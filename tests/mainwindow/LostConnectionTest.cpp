@@ -24,6 +24,7 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -208,6 +209,8 @@ TEST_F(LostConnectionTest, TheWindowClosesOnADeadConnection)
     dm.reset(); // the program ends: no hang, no crash on the dead attachment
 }
 
+// Showing every record takes the record on screen first, as every move
+// does; its commit fails as the connection drops.
 TEST_F(LostConnectionTest, AMoveWhoseCommitFailsKeepsTheRecordAndRefreshGivesItBack)
 {
     admin(QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT, TITLE) "
@@ -217,8 +220,10 @@ TEST_F(LostConnectionTest, AMoveWhoseCommitFailsKeepsTheRecordAndRefreshGivesItB
     click(window->DBNaviPhotoDiary->button(TNavigateBtn::nbFirst));
     retypeText(window->DBEdit4, QStringLiteral("typed before moving on"));
     dropConnectionAtNextCommit(false);
-    // Outside the program's own error box, the failure reaches the click.
-    EXPECT_THROW(clickNext(), DatabaseError);
+    prompter.answerOk();
+    click(window->RadioAllData);
+    ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.calls().back().text.startsWith(RecordCommands::connectionLost()));
     EXPECT_EQ(dm->IBDataSetPhotoDiary.state(), DataSet::State::Edit);
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("typed before moving on"));
     EXPECT_EQ(dm->IBDataSetPhotoDiary.recNo(), 1);
