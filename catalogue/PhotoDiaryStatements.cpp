@@ -9,7 +9,7 @@ QStringList PhotoDiaryStatements::select()
         QStringLiteral(
             "  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD "),
         QStringLiteral("from PHOTODIARY"),
-        QStringLiteral("order by SATUEIBI"),
+        QStringLiteral("order by SATUEIBI, TOUROKUID"),
     };
 }
 
@@ -71,6 +71,6 @@ QStringList PhotoDiaryStatements::refresh()
             "  SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, REGISTRANT, TOUROKUID, KEYWORD "),
         QStringLiteral("from PHOTODIARY "),
         QStringLiteral("where TOUROKUID = :TOUROKUID "),
-        QStringLiteral("order by SATUEIBI"),
+        QStringLiteral("order by SATUEIBI, TOUROKUID"),
     };
 }

@@ -187,8 +187,7 @@ void TDTMPhotoDiary::connectOnce()
     // on screen stays there while the server is still away.
     IBDbPhotoDiary.reopen();
 
-    IBDataSetPhotoDiary.open();
-    IBDataSetPhotoDiary.last();
+    IBDataSetPhotoDiary.open(DataSet::OpenAt::Last);
     IBTableSatueisha.open();
     IBTableTheme.open();
 

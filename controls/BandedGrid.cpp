@@ -372,6 +372,7 @@ void BandedGrid::paintEvent(QPaintEvent*)
     const int first = firstVisibleRecord();
     try {
         const int records = m_rows->count(first + visibleRecordCount());
+        m_rows->prepare(first, std::min(records, first + visibleRecordCount()) - 1);
         for (int r = first; r < records; ++r) {
             const int top = headerHeight() + (r - first) * recordHeight();
             if (top >= viewport()->height())

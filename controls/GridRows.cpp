@@ -34,6 +34,12 @@ int GridRows::count(int wanted)
     return m_dataSet->rowsFetched();
 }
 
+void GridRows::prepare(int first, int last)
+{
+    if (m_dataSet)
+        m_dataSet->fetchRows(first, last);
+}
+
 Field* GridRows::field(const QString& name) const
 {
     return m_dataSet && m_dataSet->isActive() ? m_dataSet->findField(name) : nullptr;

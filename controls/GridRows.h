@@ -28,6 +28,8 @@ public:
     // Rows known so far (the inserted record included); fetches up to
     // `wanted` rows first.
     int count(int wanted = 0);
+    // Makes records first..last readable before they are drawn.
+    void prepare(int first, int last);
 
     // What a row's picture is: its stored blob's id, or a hash of bytes not
     // yet posted. Equal keys mean the same picture, whatever the row.

@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -33,7 +34,8 @@ bool isEmptyValue(const QVariant& v)
 } // namespace
 
 DataSet::DataSet(Database& database, Transaction& transaction, QObject* parent)
-    : QObject(parent), m_database(database), m_transaction(transaction)
+    : QObject(parent), m_database(database), m_transaction(transaction),
+      m_rows(database, transaction)
 {
     // A cursor does not outlive its transaction's context or the connection.
     // Whoever ends them has posted what was to be kept.
@@ -132,7 +134,7 @@ void DataSet::bindFields(const std::vector<FieldInfo>& columns)
     }
 }
 
-void DataSet::open()
+void DataSet::open(OpenAt at)
 {
     if (isActive())
         return;
@@ -148,32 +150,30 @@ void DataSet::open()
         bindFields(columns);
         m_rowCheck = RowCheck::build(columns);
         columnsKnown(columns);
-        m_cells.clear();
         m_buffer.clear();
         m_blobCache.clear();
-        m_deferred = DeferredBlobs::plan(m_sql[0].join(u'\n'), columns,
-                                         primaryKeyOf(DeferredBlobs::relationOf(columns)));
-        m_stride = m_columns + (m_deferred.isEmpty() ? 0 : 1);
-        if (!m_deferred.isEmpty()) {
-            if (!m_fetchStatement)
-                m_fetchStatement = std::make_unique<SqlStatement>(m_database, m_transaction);
-            m_fetchStatement->setSql(m_deferred.fetchSql);
-        }
-        bindSelectParams(cursor());
-        cursor().execute();
-        m_allFetched = false;
-        fetchUntil(0);
+        RowStore::Source source{m_sql[0].join(u'\n'),
+                                m_selectParams,
+                                columns,
+                                primaryKeyOf(DeferredBlobs::relationOf(columns)),
+                                {}};
+        if (filtersRows())
+            source.filter = [this](const QVariant* cells) { return acceptRow(cells); };
+        m_rows.open(source);
+        m_stride = m_rows.stride();
+        if (at == OpenAt::Last)
+            m_rows.fetchUntil(INT_MAX);
+        const int start = at == OpenAt::Last ? rowCount() - 1 : 0;
+        m_rows.load(start, start);
+        m_current = rowCount() > 0 ? start : -1;
     } catch (...) {
         select.close();
-        if (m_fetchStatement)
-            m_fetchStatement->close();
-        m_cells.clear();
-        m_allFetched = true;
+        m_rows.close();
+        m_current = -1;
         throw;
     }
-    m_current = rowCount() > 0 ? 0 : -1;
-    m_bof = true;
-    m_eof = m_current < 0;
+    m_bof = m_current <= 0;
+    m_eof = m_current < 0 || at == OpenAt::Last;
     setState(State::Browse);
     emit rowsReset();
     scrolledTo(m_current);
@@ -194,13 +194,9 @@ void DataSet::closeCursor()
         return;
     if (auto& select = m_statements[0])
         select->close();
-    if (m_fetchStatement)
-        m_fetchStatement->close();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_rows.close();
     m_buffer.clear();
     m_blobCache.clear();
-    m_allFetched = true;
     m_current = -1;
     m_bof = m_eof = true;
     setState(State::Inactive);
@@ -235,83 +231,6 @@ void DataSet::setSelectParams(const QVariantMap& values)
     m_selectParams.clear();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         m_selectParams.insert(it.key().toUpper(), it.value());
-}
-
-void DataSet::bindSelectParams(SqlStatement& statement)
-{
-    for (const QString& name : statement.paramNames()) {
-        const auto value = m_selectParams.constFind(name);
-        if (value == m_selectParams.constEnd())
-            fail(QStringLiteral("パラメーター %1 の値がありません。").arg(name));
-        statement.setParam(name, *value);
-    }
-}
-
-SqlStatement& DataSet::cursor() const
-{
-    return m_deferred.isEmpty() ? *m_statements[0] : *m_fetchStatement;
-}
-
-bool DataSet::fetchRow()
-{
-    if (m_allFetched)
-        return false;
-    SqlStatement& select = cursor();
-    const size_t start = m_cells.size();
-    while (select.next()) {
-        if (m_deferred.isEmpty()) {
-            for (int c = 0; c < m_columns; ++c)
-                m_cells.push_back(select.field(c));
-        } else {
-            // Blob cells stay empty; the row's last cell marks them as not read yet.
-            for (int source : m_deferred.cellSources)
-                m_cells.push_back(source < 0 ? QVariant() : select.field(source));
-            m_cells.push_back(true);
-        }
-        if (acceptRow(m_cells.data() + start))
-            return true;
-        m_cells.resize(start);
-    }
-    select.close();
-    m_allFetched = true;
-    return false;
-}
-
-bool DataSet::fetchUntil(int row)
-{
-    while (rowCount() <= row)
-        if (!fetchRow())
-            return false;
-    return true;
-}
-
-void DataSet::loadBlobIds(int r) const
-{
-    if (m_deferred.isEmpty() || r < 0 || r >= rowCount())
-        return;
-    QVariant* cells = m_cells.data() + size_t(r) * size_t(m_stride);
-    if (cells[m_columns].isNull())
-        return; // read already, or a row posted here with its blob ids
-    if (!m_blobIdStatement) {
-        m_blobIdStatement = std::make_unique<SqlStatement>(m_database, m_transaction);
-        m_blobIdStatement->setSql(m_deferred.blobSql);
-    }
-    SqlStatement& st = *m_blobIdStatement;
-    st.setSql(m_deferred.blobSql);
-    for (size_t k = 0; k < m_deferred.keyColumns.size(); ++k)
-        st.setParam(QStringLiteral("K%1").arg(k), cells[m_deferred.keyColumns[k]]);
-    const auto closer = qScopeGuard([&st] { st.close(); });
-    st.execute();
-    const bool found = st.next();
-    for (size_t b = 0; b < m_deferred.blobColumns.size(); ++b)
-        cells[m_deferred.blobColumns[b]] = found ? st.field(int(b)) : QVariant();
-    cells[m_columns] = QVariant();
-}
-
-void DataSet::fetchAll()
-{
-    while (fetchRow()) {
-    }
 }
 
 void DataSet::checkActive() const
@@ -364,6 +283,9 @@ void DataSet::notifyRecord()
 
 void DataSet::scrolledTo(int row)
 {
+    // The current record is read whole (blob ids too) and kept while current.
+    m_rows.load(row, row);
+    m_rows.keep(row);
     m_current = row;
     if (!controlsDisabled())
         emit scrolled();
@@ -389,7 +311,7 @@ void DataSet::enableControls()
 void DataSet::first()
 {
     checkBrowseMode();
-    fetchUntil(0);
+    m_rows.fetchUntil(0);
     m_bof = true;
     m_eof = rowCount() == 0;
     scrolledTo(rowCount() > 0 ? 0 : -1);
@@ -398,7 +320,7 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
-    fetchAll();
+    m_rows.fetchUntil(INT_MAX);
     m_bof = rowCount() == 0;
     m_eof = true;
     scrolledTo(rowCount() - 1);
@@ -407,7 +329,7 @@ void DataSet::last()
 void DataSet::next()
 {
     checkBrowseMode();
-    if (fetchUntil(m_current + 1)) {
+    if (m_rows.fetchUntil(m_current + 1)) {
         m_bof = m_eof = false;
         scrolledTo(m_current + 1);
     } else {
@@ -430,7 +352,7 @@ bool DataSet::isEmpty()
 {
     if (!isActive())
         return true;
-    return m_state != State::Insert && !fetchUntil(0);
+    return m_state != State::Insert && !m_rows.fetchUntil(0);
 }
 
 int DataSet::recNo() const
@@ -443,7 +365,7 @@ int DataSet::recNo() const
 void DataSet::setRecNo(int recNo)
 {
     checkBrowseMode();
-    if (recNo < 1 || !fetchUntil(recNo - 1))
+    if (recNo < 1 || !m_rows.fetchUntil(recNo - 1))
         return;
     m_bof = m_eof = false;
     scrolledTo(recNo - 1);
@@ -453,7 +375,7 @@ int DataSet::recordCount()
 {
     if (!isActive())
         return 0;
-    fetchAll();
+    m_rows.fetchUntil(INT_MAX);
     return rowCount();
 }
 
@@ -467,22 +389,12 @@ bool DataSet::locate(const QStringList& columns, const QVariantList& values)
         Field* f = fieldByName(columns[i]);
         keys.emplace_back(f->column(), f->normalized(values[i]));
     }
-    for (int r = 0; fetchUntil(r); ++r) {
-        const QVariant* cells = row(r);
-        bool match = true;
-        for (const auto& [column, value] : keys) {
-            const QVariant& cell = cells[column];
-            match = cell.isNull() ? value.isNull() : (!value.isNull() && cell == value);
-            if (!match)
-                break;
-        }
-        if (match) {
-            m_bof = m_eof = false;
-            scrolledTo(r);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<int> found = m_rows.find(keys);
+    if (!found)
+        return false;
+    m_bof = m_eof = false;
+    scrolledTo(*found);
+    return true;
 }
 
 // Rows ---------------------------------------------------------------------
@@ -493,7 +405,16 @@ bool DataSet::fetchRowsUntil(int row)
         return false;
     if (m_state == State::Insert && row == rowCount())
         return true;
-    return fetchUntil(row);
+    if (!m_rows.fetchUntil(row))
+        return false;
+    m_rows.load(row, row);
+    return true;
+}
+
+void DataSet::fetchRows(int first, int last)
+{
+    if (isActive() && first <= last)
+        m_rows.load(first, std::min(last, rowCount() - 1));
 }
 
 int DataSet::rowsFetched() const
@@ -516,11 +437,8 @@ QVariant DataSet::rowValue(int r, int column) const
         return {};
     if ((m_state == State::Edit || m_state == State::Insert) && r == currentRow())
         return m_buffer[size_t(column)];
-    if (r >= rowCount())
-        return {};
-    if (isDeferredBlob(column))
-        loadBlobIds(r);
-    return row(r)[column];
+    const QVariant* cells = r < rowCount() ? row(r) : nullptr;
+    return cells ? cells[column] : QVariant();
 }
 
 QStringList DataSet::columnTexts(const QString& fieldName)
@@ -529,7 +447,7 @@ QStringList DataSet::columnTexts(const QString& fieldName)
     const Field* f = findField(fieldName);
     if (!f || !isActive())
         return texts;
-    fetchAll();
+    m_rows.loadAll();
     for (int r = 0; r < rowsFetched(); ++r)
         texts << f->textAt(r);
     return texts;
@@ -543,26 +461,24 @@ QVariant DataSet::currentValue(int column) const
         return {};
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer[size_t(column)];
-    if (m_current < 0)
-        return {};
-    if (isDeferredBlob(column))
-        loadBlobIds(m_current);
-    return row(m_current)[column];
+    const QVariant* cells = m_current < 0 ? nullptr : row(m_current);
+    return cells ? cells[column] : QVariant();
+}
+
+const QVariant* DataSet::currentCells() const
+{
+    const QVariant* cells = m_current < 0 ? nullptr : row(m_current);
+    if (!cells)
+        fail(QStringLiteral("現在のレコードを読み込めませんでした。"));
+    return cells;
 }
 
 QVariant DataSet::oldValue(int column) const
 {
     if (column < 0 || !isActive() || m_current < 0 || m_state == State::Insert)
         return {};
-    if (isDeferredBlob(column))
-        loadBlobIds(m_current);
-    return row(m_current)[column];
-}
-
-bool DataSet::isDeferredBlob(int column) const
-{
-    return !m_deferred.isEmpty() && size_t(column) < m_deferred.cellSources.size() &&
-           m_deferred.cellSources[size_t(column)] < 0;
+    const QVariant* cells = row(m_current);
+    return cells ? cells[column] : QVariant();
 }
 
 void DataSet::setCurrentValue(Field& field, const QVariant& value)
@@ -613,7 +529,7 @@ BlobSource DataSet::blobSource(const QVariant& value)
 void DataSet::append()
 {
     checkBrowseMode();
-    fetchAll();
+    m_rows.fetchUntil(INT_MAX); // the new record comes after every row
     m_buffer.assign(size_t(m_stride), QVariant());
     setState(State::Insert);
     emit rowInserted(rowCount());
@@ -639,8 +555,7 @@ void DataSet::edit()
         return;
     }
     runHook(m_beforeEdit);
-    loadBlobIds(m_current);
-    const QVariant* cells = row(m_current);
+    const QVariant* cells = currentCells();
     m_buffer.assign(cells, cells + m_stride);
     setState(State::Edit);
 }
@@ -704,8 +619,7 @@ void DataSet::verifyUnchanged()
         return;
     if (!m_checkStatement)
         m_checkStatement = std::make_unique<SqlStatement>(m_database, m_transaction);
-    loadBlobIds(m_current);
-    m_rowCheck.verify(*m_checkStatement, row(m_current));
+    m_rowCheck.verify(*m_checkStatement, currentCells());
 }
 
 std::optional<std::vector<QVariant>> DataSet::storedRecord()
@@ -713,8 +627,8 @@ std::optional<std::vector<QVariant>> DataSet::storedRecord()
     checkActive();
     if (m_current < 0 || m_sql[int(Statement::Refresh)].isEmpty())
         return std::nullopt;
-    loadBlobIds(m_current);
-    std::vector<QVariant> stored(row(m_current), row(m_current) + m_stride);
+    const QVariant* cells = currentCells();
+    std::vector<QVariant> stored(cells, cells + m_stride);
     SqlStatement& refresh = statementFor(Statement::Refresh);
     bindParams(refresh, stored.data(), stored.data());
     m_transaction.ensureStarted();
@@ -733,8 +647,7 @@ QList<Field*> DataSet::fieldsChangedIn(const std::vector<QVariant>& stored)
     QList<Field*> changed;
     if (m_current < 0)
         return changed;
-    loadBlobIds(m_current);
-    const QVariant* read = row(m_current);
+    const QVariant* read = currentCells();
     for (const auto& f : m_fields) {
         const QVariant& was = read[f->column()];
         const QVariant& now = stored[size_t(f->column())];
@@ -752,7 +665,7 @@ void DataSet::rebaseOn(const std::vector<QVariant>& stored)
     checkActive();
     if (m_current < 0 || stored.size() != size_t(m_stride))
         return;
-    std::copy(stored.begin(), stored.end(), m_cells.begin() + qsizetype(m_current) * m_stride);
+    m_rows.setRow(m_current, stored);
 }
 
 void DataSet::revertToStored(const std::optional<std::vector<QVariant>>& stored)
@@ -777,8 +690,7 @@ void DataSet::revertToStored(const std::optional<std::vector<QVariant>>& stored)
 
 void DataSet::dropCurrentRow()
 {
-    const auto begin = m_cells.begin() + qsizetype(m_current) * m_stride;
-    m_cells.erase(begin, begin + m_stride);
+    m_rows.removeRow(m_current);
     emit rowRemoved(m_current);
     emit afterDelete();
     const int next = std::min(m_current, rowCount() - 1);
@@ -797,11 +709,11 @@ void DataSet::post()
     checkRequired();
     // Rows not fetched yet could otherwise come back from the open cursor
     // after this change.
-    fetchAll();
+    m_rows.fetchUntil(INT_MAX);
     m_transaction.ensureStarted();
 
     std::vector<QVariant> posted = m_buffer;
-    const QVariant* old = inserting ? posted.data() : row(m_current);
+    const QVariant* old = inserting ? posted.data() : currentCells();
     if (!inserting)
         verifyUnchanged();
     SqlStatement& write = statementFor(inserting ? Statement::Insert : Statement::Modify);
@@ -821,11 +733,11 @@ void DataSet::post()
     runHook(m_afterWrite);
 
     if (inserting) {
-        m_cells.insert(m_cells.end(), std::make_move_iterator(posted.begin()),
-                       std::make_move_iterator(posted.end()));
+        m_rows.insertRow(rowCount(), std::move(posted));
         m_current = rowCount() - 1;
+        m_rows.keep(m_current);
     } else {
-        std::move(posted.begin(), posted.end(), m_cells.begin() + qsizetype(m_current) * m_stride);
+        m_rows.setRow(m_current, std::move(posted));
     }
     m_buffer.clear();
     setState(State::Browse);
@@ -846,12 +758,11 @@ void DataSet::deleteRecord()
     if (isEmpty())
         fail(QStringLiteral("削除するレコードがありません。"));
     runHook(m_beforeDelete);
-    fetchAll();
+    m_rows.fetchUntil(INT_MAX);
     m_transaction.ensureStarted();
     verifyUnchanged();
     SqlStatement& remove = statementFor(Statement::Delete);
-    loadBlobIds(m_current);
-    const QVariant* cells = row(m_current);
+    const QVariant* cells = currentCells();
     bindParams(remove, cells, cells);
     remove.execute();
     runHook(m_afterWrite);

@@ -2,10 +2,10 @@
 
 #include "data/BlobCache.h"
 #include "data/BlobSource.h"
-#include "data/DeferredBlobs.h"
 #include "data/Field.h"
 #include "data/FieldInfo.h"
 #include "data/RowCheck.h"
+#include "data/RowStore.h"
 
 #include <QObject>
 #include <QStringList>
@@ -25,10 +25,13 @@ class Transaction;
 // insert, modify, delete and refresh. Parameters ":NAME" take the field's
 // current value, ":OLD_NAME" its value as last read from the database.
 //
-// Rows are fetched on demand, without blob contents: a blob field holds the
-// blob's id and the contents are read when the field is asked for them, then
-// kept in a cache bounded by bytes. Moving to the last record, locate,
-// recordCount() and every write fetch all rows first.
+// Rows are read on demand by a RowStore, without blob contents: a blob field
+// holds the blob's id and the contents are read when the field is asked for
+// them, then kept in a cache bounded by bytes. A select ordered through an
+// index is counted and read a window at a time wherever it is used, so
+// opening it, moving to its last record or to any other costs the same at
+// any size; any other select is read through one cursor from its first row
+// on. Reading a value never runs a statement: moves and fetchRows() do.
 //
 // Before modify and delete the dataset checks, in the same transaction, that
 // the row still holds the values it read (every non-blob column of the
@@ -91,7 +94,13 @@ public:
     // Throws when there is no such field.
     Field* fieldByName(const QString& name) const;
 
-    void open();
+    enum class OpenAt
+    {
+        First,
+        Last
+    };
+    // Opens on the first record, or on the last without reading the first.
+    void open(OpenAt at = OpenAt::First);
     // Posts a pending record first; when that fails the dataset stays open
     // with the record and the error reaches the caller.
     void close();
@@ -141,9 +150,13 @@ public:
     // record is inserted it is the row after the last fetched one. The
     // record being edited or inserted reads from its edit buffer.
     //
-    // Fetches rows until `row` exists; false when there is no such row.
+    // Makes `row` readable (and, read through a cursor, every row before
+    // it); false when there is no such row.
     bool fetchRowsUntil(int row);
-    // Rows fetched so far, the inserted record included.
+    // Makes rows first..last readable, e.g. the rows a view is about to show.
+    void fetchRows(int first, int last);
+    // Rows that can be asked for, the inserted record included: every row
+    // when the select is read in windows, else the rows fetched so far.
     int rowsFetched() const;
     // The row of the current record; -1 when there is none.
     int currentRow() const;
@@ -191,6 +204,8 @@ public:
     bool updateCheck() const { return m_updateCheck; }
 
     BlobCache& blobCache() { return m_blobCache; }
+    // Rows read from the database so far, blob contents apart.
+    qint64 rowsRead() const { return m_rows.rowsRead(); }
     // Blob contents read from the database so far (not from the cache).
     int blobReads() const { return m_blobReads; }
 
@@ -228,7 +243,10 @@ protected:
     // prepared, and once its columns are known.
     virtual void aboutToOpen() {}
     virtual void columnsKnown(const std::vector<FieldInfo>& columns) { Q_UNUSED(columns) }
-    // Rows for which this is false are skipped while fetching.
+    // Rows for which acceptRow is false are skipped while fetching, when
+    // filtersRows() says the dataset filters at all (it is then read
+    // through a cursor, never in windows).
+    virtual bool filtersRows() const { return false; }
     virtual bool acceptRow(const QVariant* cells) const
     {
         Q_UNUSED(cells)
@@ -237,17 +255,11 @@ protected:
     int columnIndex(const QString& name) const;
 
 private:
-    int rowCount() const { return m_stride ? int(m_cells.size() / size_t(m_stride)) : 0; }
-    const QVariant* row(int r) const { return m_cells.data() + size_t(r) * size_t(m_stride); }
-    SqlStatement& cursor() const;
+    int rowCount() const { return m_rows.count(); }
+    const QVariant* row(int r) const { return m_rows.row(r); }
+    // The current row as read; throws when it could not be read.
+    const QVariant* currentCells() const;
     QStringList primaryKeyOf(const QString& relation);
-    void bindSelectParams(SqlStatement& statement);
-    void loadBlobIds(int row) const;
-    // A blob column whose ids are read per row, apart from the fetch.
-    bool isDeferredBlob(int column) const;
-    bool fetchRow();
-    bool fetchUntil(int row);
-    void fetchAll();
     void bindFields(const std::vector<FieldInfo>& columns);
     void checkActive() const;
     void checkBrowseMode();
@@ -273,17 +285,13 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     int m_declared = 0;
     int m_columns = 0;
-    int m_stride = 0; // cells a row: the columns, and the row's key when blobs are deferred
+    int m_stride = 0; // cells a row (RowStore::stride)
     std::vector<QString> m_columnNames;
-    DeferredBlobs m_deferred;
     QVariantMap m_selectParams;
     std::map<QString, QStringList> m_primaryKeys; // by relation, read once
-    std::unique_ptr<SqlStatement> m_fetchStatement;
-    mutable std::unique_ptr<SqlStatement> m_blobIdStatement;
-    mutable std::vector<QVariant> m_cells; // rows of m_stride cells, as read
-    std::vector<QVariant> m_buffer;        // the record being edited or inserted
+    RowStore m_rows;
+    std::vector<QVariant> m_buffer; // the record being edited or inserted
     int m_current = -1;
-    bool m_allFetched = true;
     bool m_bof = true;
     bool m_eof = true;
     State m_state = State::Inactive;

@@ -1,58 +1,10 @@
 #include "data/DeferredBlobs.h"
 
+#include "data/SelectText.h"
+
 #include <QStringList>
 
 namespace {
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
-bool keywordAt(const QString& text, qsizetype i, QLatin1String word)
-{
-    if (i > 0 && isNameChar(text[i - 1]))
-        return false;
-    if (text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-        return false;
-    const qsizetype end = i + word.size();
-    return end >= text.size() || !isNameChar(text[end]);
-}
-
-// Splits "select a, b, c from ..." into its list items and the text from
-// "from" on. False when the text has another shape.
-bool splitSelect(const QString& text, QStringList& items, QString& rest)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (!keywordAt(text, i, QLatin1String("select")))
-        return false;
-    i += 6;
-    qsizetype start = i;
-    int depth = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = text.indexOf(c, i + 1);
-            if (end < 0)
-                return false;
-            i = end;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (depth == 0 && c == u',') {
-            items << text.mid(start, i - start).trimmed();
-            start = i + 1;
-        } else if (depth == 0 && keywordAt(text, i, QLatin1String("from"))) {
-            items << text.mid(start, i - start).trimmed();
-            rest = text.mid(i);
-            return true;
-        }
-    }
-    return false;
-}
 
 QString quoted(const QString& name)
 {
@@ -80,19 +32,10 @@ DeferredBlobs DeferredBlobs::plan(const QString& selectText, const std::vector<F
     DeferredBlobs none;
     if (primaryKey.isEmpty())
         return none;
-    QStringList items;
-    QString rest;
-    if (!splitSelect(selectText, items, rest) || items.size() != qsizetype(columns.size()))
+    const auto select = SelectText::parse(selectText);
+    if (!select || select->items.size() != qsizetype(columns.size()))
         return none;
-    for (const QString& item : items) {
-        const QString first = item.section(u' ', 0, 0);
-        if (item.contains(u'*') ||
-            first.compare(QLatin1String("distinct"), Qt::CaseInsensitive) == 0 ||
-            first.compare(QLatin1String("first"), Qt::CaseInsensitive) == 0 ||
-            first.compare(QLatin1String("skip"), Qt::CaseInsensitive) == 0 ||
-            first.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
-            return none;
-    }
+    const QStringList& items = select->items;
     QString relation;
     DeferredBlobs plan;
     QStringList kept;
@@ -130,9 +73,24 @@ DeferredBlobs DeferredBlobs::plan(const QString& selectText, const std::vector<F
     plan.cellSources.assign(columns.size(), -1);
     for (size_t j = 0; j < plan.fetchColumns.size(); ++j)
         plan.cellSources[size_t(plan.fetchColumns[j])] = int(j);
-    plan.fetchSql = QStringLiteral("select ") + kept.join(QStringLiteral(", ")) + u'\n' + rest;
+    plan.fetchSql =
+        QStringLiteral("select ") + kept.join(QStringLiteral(", ")) + u'\n' + select->sourceWhere();
+    if (!select->orderBy.isEmpty())
+        plan.fetchSql += QStringLiteral("\norder by ") + select->orderBy.join(QStringLiteral(", "));
+    plan.keyName = quoted(primaryKey.constFirst());
+    plan.blobNames = blobs.join(QStringLiteral(", "));
+    plan.relationName = quoted(relation);
     plan.blobSql = QStringLiteral("select %1 from %2 where %3")
                        .arg(blobs.join(QStringLiteral(", ")), quoted(relation),
                             conditions.join(QStringLiteral(" and ")));
     return plan;
+}
+
+QString DeferredBlobs::batchSql(int rows) const
+{
+    QStringList keys;
+    for (int i = 0; i < rows; ++i)
+        keys << QStringLiteral(":K%1").arg(i);
+    return QStringLiteral("select %1, %2 from %3 where %1 in (%4)")
+        .arg(keyName, blobNames, relationName, keys.join(QStringLiteral(", ")));
 }

@@ -25,8 +25,14 @@ struct DeferredBlobs
     std::vector<int> blobColumns;  // cell of each column of blobSql
     std::vector<int> keyColumns;   // cell of each primary-key column, in :K order
     std::vector<int> cellSources;  // fetched column of each cell, -1 for blob cells
+    QString keyName;               // the quoted key column of a one-column key
+    QString blobNames;             // the quoted blob columns, comma separated
+    QString relationName;          // quoted
 
     bool isEmpty() const { return fetchSql.isEmpty(); }
+    // The key and blob columns of up to `rows` rows of a one-column key, by
+    // :K0...; a key may be given more than once.
+    QString batchSql(int rows) const;
     // The table a plan would read from: the one relation of the columns,
     // empty when there is none or more than one.
     static QString relationOf(const std::vector<FieldInfo>& columns);

@@ -33,6 +33,7 @@ public:
 protected:
     void aboutToOpen() override;
     void columnsKnown(const std::vector<FieldInfo>& columns) override;
+    bool filtersRows() const override { return true; }
     bool acceptRow(const QVariant* cells) const override;
 
 private:

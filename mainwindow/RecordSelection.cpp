@@ -25,13 +25,13 @@ QStringList selectList()
 
 QStringList RecordSelection::allRecordsStatement()
 {
-    return selectList() << QStringLiteral("order by SATUEIBI");
+    return selectList() << QStringLiteral("order by SATUEIBI, TOUROKUID");
 }
 
 QStringList RecordSelection::selectStatement(const QString& where)
 {
     return selectList() << QStringLiteral("where ") << where
-                        << QStringLiteral(" order by SATUEIBI");
+                        << QStringLiteral(" order by SATUEIBI, TOUROKUID");
 }
 
 std::variant<RecordSelection::Query, RecordSelection::Refusal>

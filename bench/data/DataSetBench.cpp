@@ -32,7 +32,7 @@ const QStringList kSelect{
     "  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,",
     "  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD ",
     "from PHOTODIARY",
-    "order by SATUEIBI"};
+    "order by SATUEIBI, TOUROKUID"};
 
 const QStringList kBareSelect{
     "select CAMERA, DIRNAME, FILENAME,",
@@ -40,7 +40,7 @@ const QStringList kBareSelect{
     "  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,",
     "  SATUEISHA, SATUEITI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD ",
     "from PHOTODIARY",
-    "order by SATUEIBI"};
+    "order by SATUEIBI, TOUROKUID"};
 
 QStringList params()
 {

@@ -580,8 +580,8 @@ TEST_F(DataSetTest, BlobsOfFetchedRowsAreFoundByTheirKeyAfterACommitRetaining)
         photos.addPhoto(QDateTime(QDate(2024, 1, 1), QTime(1, 0)), "一", "\xFF\xD8一");
     photos.addPhoto(QDateTime(QDate(2024, 1, 2), QTime(1, 0)), "二", "\xFF\xD8二");
     photos.transaction.commit();
-    photos.dataSet.open();
-    photos.dataSet.last(); // every row fetched, no blob id read yet
+    // Every row fetched, the blob ids of the first not read yet.
+    photos.dataSet.open(DataSet::OpenAt::Last);
     ASSERT_EQ(photos.dataSet.blobReads(), 0);
 
     // Another user deletes the first row and adds one; our work goes on in

@@ -13,7 +13,7 @@ inline QStringList select()
             "  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,",
             "  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, TOUROKUID, KEYWORD ",
             "from PHOTODIARY",
-            "order by SATUEIBI"};
+            "order by SATUEIBI, TOUROKUID"};
 }
 
 inline QStringList insert()
@@ -57,7 +57,7 @@ inline QStringList refresh()
             "  SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, REGISTRANT, TOUROKUID, KEYWORD ",
             "from PHOTODIARY ",
             "where TOUROKUID = :TOUROKUID ",
-            "order by SATUEIBI"};
+            "order by SATUEIBI, TOUROKUID"};
 }
 
 } // namespace PhotoStatements

@@ -42,6 +42,14 @@ protected:
     {
         CatalogueCreator::create({name, QStringLiteral("SYSDBA"), server.sysdbaPassword});
     }
+    // The clients' journals of a failed run are kept for a look afterwards.
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        journals.setAutoRemove(false);
+        std::printf("journals kept in %s\n", qPrintable(journals.path()));
+    }
 
     std::unique_ptr<Database> admin()
     {

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "data/DeferredBlobs.h"
+#include "data/FieldInfo.h"
+#include "data/RowWindows.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Database;
+class SqlStatement;
+class Transaction;
+
+// The rows of a dataset's select, by their position in its order, read
+// only when asked for.
+//
+// Two ways of reading: a select ordered through an index (RowWindows) is
+// counted first and read a window at a time wherever it is asked, the rows
+// far from what is in use dropped again, so memory does not grow with the
+// table; any other select is read through one cursor from the first row on,
+// and all that was read is kept. Blob columns of a cursor whose rows are
+// sorted come apart from the rows (DeferredBlobs) and are read per row when
+// the row is loaded.
+//
+// Reading a row never runs a statement: fetchUntil() and load() do, and
+// only they.
+class RowStore
+{
+public:
+    using RowFilter = std::function<bool(const QVariant* cells)>;
+    struct Source
+    {
+        QString selectText;
+        QVariantMap params; // values of the select's parameters
+        std::vector<FieldInfo> columns;
+        QStringList primaryKey; // of the select's table
+        RowFilter filter;       // rows it refuses are skipped (cursor only)
+    };
+
+    RowStore(Database& database, Transaction& transaction);
+    ~RowStore();
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    // Runs the select: its count when windowed, else its cursor.
+    void open(const Source& source);
+    void close();
+    bool isWindowed() const { return !m_windows.isEmpty(); }
+    // Cells a row: its columns, and a mark of unread blob ids when they come apart.
+    int stride() const { return m_stride; }
+
+    // Rows that can be asked for: all of them when windowed or read to the end.
+    int count() const { return m_count; }
+    bool isComplete() const { return m_complete; }
+    // Reads until row r can be loaded; false when there is no such row.
+    bool fetchUntil(int r);
+    // Reads rows first..last (as far as they exist) with their blob ids.
+    void load(int first, int last);
+    // Reads every row (for short lists: the rows are then all kept).
+    void loadAll();
+    // A row's cells; null when the row is not read.
+    const QVariant* row(int r) const;
+    bool isLoaded(int r) const { return row(r) != nullptr; }
+
+    // The dataset's own changes, so that positions stay right.
+    void setRow(int r, std::vector<QVariant> cells);
+    void insertRow(int r, std::vector<QVariant> cells);
+    void removeRow(int r);
+    // The row kept whatever is dropped to save memory (the current one).
+    void keep(int r) { m_kept = r; }
+
+    // The position of the first row whose columns hold the values; runs a
+    // statement when windowed.
+    std::optional<int> find(const std::vector<std::pair<int, QVariant>>& cells);
+
+    // Rows read from the database so far (windows and cursor alike).
+    qint64 rowsRead() const { return m_rowsRead; }
+
+private:
+    bool fetchNext();
+    void loadBlobIds(int first, int last);
+    void readBlobIds(const std::vector<int>& rows);
+    void loadWindow(int r);
+    int countRows();
+    int readInto(SqlStatement& statement, int first, bool reversed);
+    bool windowsIndexed(const RowWindows& windows);
+    void dropFarRows(int centre);
+    void bindSelectParams(SqlStatement& statement) const;
+    SqlStatement& statement(std::unique_ptr<SqlStatement>& slot, const QString& sql);
+    QVariant keyOf(int r) const;
+
+    Database& m_database;
+    Transaction& m_transaction;
+    Source m_source;
+    RowWindows m_windows;
+    DeferredBlobs m_blobs; // blob ids by key; apart from the rows of a cursor
+    bool m_cursorWithoutBlobs = false;
+    std::map<int, std::vector<QVariant>> m_rows;
+    std::map<QString, bool> m_indexed; // by database, table and order, asked once
+    std::unique_ptr<SqlStatement> m_cursor, m_blobIds, m_counter, m_ascending, m_descending,
+        m_after, m_before, m_position, m_find;
+    int m_columns = 0;
+    int m_stride = 0;
+    int m_count = 0;
+    int m_kept = -1;
+    bool m_complete = true;
+    qint64 m_rowsRead = 0;
+};
