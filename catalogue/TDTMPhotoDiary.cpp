@@ -1,6 +1,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/CatalogueVersion.h"
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
 #include "catalogue/SettingsKeys.h"
@@ -147,13 +148,15 @@ bool TDTMPhotoDiary::reconnect()
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
             connectOnce();
-            return true;
         } catch (const std::exception& e) {
             // Any failure ends the attempt: unreachable server, wrong
             // password, cancelled login, a missing table. Only the third
             // failure is told to the user.
             qInfo("Connection attempt %d failed: %s", attempt, e.what());
+            continue;
         }
+        announceConnection();
+        return true;
     }
     // Datasets still open are on the old connection, with what the user
     // typed; the next attempt lets them go.
@@ -167,6 +170,28 @@ bool TDTMPhotoDiary::reconnect()
         text += QStringLiteral("\r\n\r\n") + HeldRecord::keptUntilConnected();
     Prompter::instance().warning(text);
     return false;
+}
+
+void TDTMPhotoDiary::readCatalogueVersion()
+{
+    m_catalogueVersion = CatalogueVersion::read(IBDbPhotoDiary);
+}
+
+void TDTMPhotoDiary::announceConnection()
+{
+    // Its additions are left alone, and the program works as usual.
+    if (m_catalogueVersion > CatalogueVersion::kNewest)
+        Prompter::instance().warning(CatalogueVersion::newerWarning(m_catalogueVersion));
+    emit connected();
+}
+
+QString TDTMPhotoDiary::upgradeNotice() const
+{
+    // Only SYSDBA can run the upgrade; other users could do nothing about it.
+    if (m_catalogueVersion >= CatalogueVersion::kNewest ||
+        CurrentUserName != QStringLiteral("SYSDBA"))
+        return {};
+    return CatalogueVersion::olderNotice(m_catalogueVersion);
 }
 
 void TDTMPhotoDiary::makeDocumentsFolder()
@@ -186,6 +211,7 @@ void TDTMPhotoDiary::connectOnce()
     // A lost connection is let go only once a new one is made, so a record
     // on screen stays there while the server is still away.
     IBDbPhotoDiary.reopen();
+    readCatalogueVersion();
 
     IBDataSetPhotoDiary.open(DataSet::OpenAt::Last);
     IBTableSatueisha.open();

@@ -39,6 +39,20 @@ public:
     // made. False, after the start-up's warning, when it failed.
     bool reconnect();
 
+    // The catalogue's version, read at each connection (0 before the first);
+    // newer features are on only where it has them.
+    int catalogueVersion() const { return m_catalogueVersion; }
+    // The two ends of every connection, for each way of making one: right
+    // after the attachment, before the datasets open (so their statements
+    // can follow the version; throws when it cannot be read), and once
+    // everything is open (a catalogue newer than the program is told, then
+    // connected() is emitted).
+    void readCatalogueVersion();
+    void announceConnection();
+    // What SYSDBA is told once per connection to an older catalogue, without
+    // a box; empty for a catalogue at the newest version and for other users.
+    QString upgradeNotice() const;
+
     // The photo dataset's fields in their order, with labels and formats.
     static QStringList photoFieldNames();
 
@@ -86,6 +100,10 @@ public:
     // The record rules on the photo dataset, in force from construction on.
     PhotoDiaryRules& rules() const { return *m_rules; }
 
+signals:
+    // A connection succeeded (at start-up or again), its catalogue version read.
+    void connected();
+
 private:
     void defineFields();
     void makeDocumentsFolder();
@@ -93,6 +111,7 @@ private:
 
     AbstractSettingsStore& m_settings;
     QString m_documentsRoot;
+    int m_catalogueVersion = 0;
     // Last, so it goes first and takes its handlers off the datasets.
     std::unique_ptr<PhotoDiaryRules> m_rules;
 };

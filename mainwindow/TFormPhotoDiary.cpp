@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,8 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     column->addWidget(cxPageControl, 1);
     column->addWidget(buildBottomPanel());
     setCentralWidget(central);
+    LabelCatalogueNotice = new QLabel(this);
+    statusBar()->addWidget(LabelCatalogueNotice, 1);
 
     setMinimumSize(1024, 728);
     resize(1006, 687);
@@ -100,6 +103,17 @@ void TFormPhotoDiary::FormCreate()
     cxPageControl->setCurrentWidget(cxTabSheetCard);
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     setWindowTitle(QStringLiteral("ルクスノート - ") + exeName);
+    // The data module is connected before the window exists.
+    showCatalogueNotice();
+}
+
+void TFormPhotoDiary::showCatalogueNotice()
+{
+    // Told once per connection, in the status line rather than a box: it is
+    // advice to the administrator, not something to answer.
+    const QString notice = m_dm.upgradeNotice();
+    LabelCatalogueNotice->setText(notice);
+    statusBar()->setVisible(!notice.isEmpty());
 }
 
 void TFormPhotoDiary::setRecordCounter(const QString& caption)
@@ -173,6 +187,7 @@ void TFormPhotoDiary::connectHandlers()
             &TFormPhotoDiary::cxDBCheckBoxOubosakuhinClick);
     connect(cxGridDBTPhoto, &BandedGrid::cellClicked, this,
             &TFormPhotoDiary::cxGridDBTPhotoCellClick);
+    connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showCatalogueNotice);
     connect(&m_dm.IBTableTheme, &DataSet::recordChanged, this, [this] {
         // The selection panel's theme box offers the theme list.
         const QString current = LookupComboEditTheme->currentText();

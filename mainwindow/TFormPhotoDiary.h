@@ -169,6 +169,10 @@ public:
     QComboBox* LookupComboEditKeyword = nullptr;
     QPushButton* BitBtnClose = nullptr;
 
+    // Status line, shown only while it has something to tell: the note to
+    // SYSDBA that the catalogue can be upgraded.
+    QLabel* LabelCatalogueNotice = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -181,6 +185,7 @@ private:
     QWidget* buildBottomPanel();
     void connectHandlers();
     void FormCreate();
+    void showCatalogueNotice();
 
     void cxDBLookupComboThemePropertiesChange(const QString& theme);
     void LookupComboEditThemePropertiesChange(const QString& theme);

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
+#include "schema/CatalogueUpgrade.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ QStringList CatalogueCreator::connectionParams(const Target& target)
     return params;
 }
 
-void CatalogueCreator::create(const Target& target)
+void CatalogueCreator::create(const Target& target, int version)
 {
     QStringList params = connectionParams(target);
     params << QStringLiteral("set_db_charset=UTF8") << QStringLiteral("page_size=8192")
@@ -62,5 +63,6 @@ void CatalogueCreator::create(const Target& target)
         st.execute();
     }
     tr.commit();
+    CatalogueUpgrade::run(db, {}, version);
     db.close();
 }

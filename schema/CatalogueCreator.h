@@ -1,10 +1,13 @@
 #pragma once
 
+#include "catalogue/CatalogueVersion.h"
+
 #include <QString>
 #include <QStringList>
 
 // Creates an empty catalogue database: the tables, indices and generator of
-// the photo catalogue. The programs themselves never create one.
+// the photo catalogue (catalogue.sql, version 1), then the upgrade steps up to
+// the version asked for. The programs themselves never create one.
 class CatalogueCreator
 {
 public:
@@ -15,8 +18,10 @@ public:
         QString password; // empty for the embedded engine
     };
 
+    // The first schema's statements, as catalogue.sql has them.
     static QStringList schemaStatements();
-    static void create(const Target& target);
+    // An older version is for trying the upgrade on.
+    static void create(const Target& target, int version = CatalogueVersion::kNewest);
     // Connection parameters for working on the target as its creator.
     static QStringList connectionParams(const Target& target);
 };

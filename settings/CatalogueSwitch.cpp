@@ -38,6 +38,7 @@ void CatalogueSwitch::switchTo(const QString& databaseName)
     // The record rules read it as soon as the photos open.
     m_dm.CurrentUserName = db.userName().toUpper();
     try {
+        m_dm.readCatalogueVersion();
         openDataSets();
     } catch (...) {
         // A catalogue without the lists is no catalogue to work on.
@@ -49,6 +50,7 @@ void CatalogueSwitch::switchTo(const QString& databaseName)
         }
         throw;
     }
+    m_dm.announceConnection();
 }
 
 void CatalogueSwitch::openDataSets()

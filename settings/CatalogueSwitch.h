@@ -20,7 +20,8 @@ public:
     // Closes the connection, names the new catalogue and opens it (the
     // login dialog asks), makes the login's user name in upper case the
     // current user and opens the photos (the select in force, on the first
-    // record), the themes, the photographers and the two keyword lists.
+    // record), the themes, the photographers and the two keyword lists,
+    // with the catalogue's version read before them and announced after.
     // Throws when any of it fails: the connection is left closed, with the
     // new name, and the current user is the one before.
     void switchTo(const QString& databaseName);

@@ -64,6 +64,7 @@ const Column kColumns[] = {
     {"KEYWORD", "DISPORDER", Smallint, 0, false},
     {"KEYWORD", "THEME", Varchar, 40, true},
     {"KEYWORD", "KEYWORD", Varchar, 40, true},
+    {"CATALOGUE_VERSION", "VERSION", Integer, 0, true},
 };
 
 class SchemaTest : public testing::Test

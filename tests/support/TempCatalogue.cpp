@@ -8,12 +8,12 @@
 
 #include <stdexcept>
 
-TempCatalogue::TempCatalogue(bool demo)
+TempCatalogue::TempCatalogue(bool demo, int version)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("catalogue.fdb"));
-    CatalogueCreator::create({m_path, QStringLiteral("SYSDBA"), QString()});
+    CatalogueCreator::create({m_path, QStringLiteral("SYSDBA"), QString()}, version);
     if (demo) {
         auto db = open();
         DemoCatalogue::fill(*db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueVersion.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -8,11 +10,11 @@
 class Database;
 
 // A fresh catalogue in a temporary folder, opened with the embedded engine,
-// removed with the fixture.
+// removed with the fixture; at the newest version unless an older one is asked.
 class TempCatalogue
 {
 public:
-    explicit TempCatalogue(bool demo = false);
+    explicit TempCatalogue(bool demo = false, int version = CatalogueVersion::kNewest);
 
     QString path() const { return m_path; }
     // Parameters as the program sets them, for the given user.

@@ -1,0 +1,72 @@
+#include "catalogue/CatalogueVersion.h"
+
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+
+#include <QStringList>
+
+namespace CatalogueVersion {
+
+namespace {
+
+bool tableExists(Database& db, Transaction& tr)
+{
+    SqlStatement exists(db, tr);
+    exists.setSql(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"));
+    exists.setParam(QStringLiteral("NAME"), QString::fromLatin1(kTable));
+    exists.execute();
+    return exists.next();
+}
+
+const QStringList kReadOnly{QStringLiteral("read"), QStringLiteral("read_committed"),
+                            QStringLiteral("rec_version"), QStringLiteral("nowait")};
+
+} // namespace
+
+bool hasTable(Database& db)
+{
+    Transaction tr(db);
+    tr.setParams(kReadOnly);
+    const bool exists = tableExists(db, tr);
+    tr.commit();
+    return exists;
+}
+
+int read(Database& db)
+{
+    Transaction tr(db);
+    tr.setParams(kReadOnly);
+    int version = kFirst;
+    if (tableExists(db, tr)) {
+        // The upgrade commits the table before it writes the first row, so an
+        // upgrade that stopped in between leaves the table empty.
+        SqlStatement st(db, tr);
+        st.setSql(QStringLiteral("select max(VERSION) from %1").arg(QLatin1String(kTable)));
+        st.execute();
+        if (st.next() && !st.field(0).isNull())
+            version = st.field(0).toInt();
+    }
+    tr.commit();
+    return version;
+}
+
+QString olderNotice(int version)
+{
+    return QStringLiteral("このカタログは古い形式（バージョン%1）です。"
+                          "luxnote-catalogue --upgrade で最新の形式（バージョン%2）に更新すると、"
+                          "写真の読み込みが速くなります。")
+        .arg(version)
+        .arg(kNewest);
+}
+
+QString newerWarning(int version)
+{
+    return QStringLiteral(
+               "このカタログは、より新しい版のルクスノートで更新された形式（バージョン%1）"
+               "です。\r\nこの版が使うのはバージョン%2までの部分で、その後に加わった機能は"
+               "使われませんが、このままお使いいただけます。")
+        .arg(version)
+        .arg(kNewest);
+}
+
+} // namespace CatalogueVersion

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The catalogue's version: which of the numbered, additive upgrade steps of
+// schema/ it has. A catalogue without the version table has only the first
+// schema (version 1). The programs read it and switch newer features on by it;
+// only luxnote-catalogue changes it.
+namespace CatalogueVersion {
+
+// The first schema, kept as it is by every later version.
+inline constexpr int kFirst = 1;
+// The newest version this build knows; the upgrade steps reach exactly this.
+inline constexpr int kNewest = 2;
+
+// The one-row table that holds the version, readable by every user.
+inline constexpr const char* kTable = "CATALOGUE_VERSION";
+
+// Whether the version table exists (an upgrade has begun).
+bool hasTable(Database& db);
+// Reads the version in a short read-only transaction of its own. A missing
+// table, or one whose row is not written yet, is version 1.
+int read(Database& db);
+
+// Luxnote's texts for a catalogue of another version than the newest.
+QString olderNotice(int version);
+QString newerWarning(int version);
+
+} // namespace CatalogueVersion

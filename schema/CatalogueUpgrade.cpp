@@ -1,0 +1,98 @@
+#include "schema/CatalogueUpgrade.h"
+
+#include "data/Database.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+
+#include <QString>
+
+namespace {
+
+QString versionTable()
+{
+    return QString::fromLatin1(CatalogueVersion::kTable);
+}
+
+// DDL fails at once instead of waiting on a lock, so the tool ends with the
+// server's message rather than hanging while others work.
+const QStringList kTransactionParams{QStringLiteral("concurrency"), QStringLiteral("nowait")};
+
+void execute(Database& db, Transaction& tr, const QString& sql)
+{
+    SqlStatement st(db, tr);
+    st.setSql(sql);
+    st.execute();
+}
+
+// Firebird lets a transaction write rows to a table only once the table's
+// creation is committed, so the version table comes in a transaction before
+// the first step, which then writes its row.
+void createVersionTable(Database& db)
+{
+    Transaction tr(db);
+    tr.setParams(kTransactionParams);
+    execute(db, tr,
+            QStringLiteral("CREATE TABLE %1 (VERSION INTEGER NOT NULL)").arg(versionTable()));
+    execute(db, tr, QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(versionTable()));
+    tr.commit();
+}
+
+void apply(Database& db, const CatalogueUpgrade::Step& step)
+{
+    Transaction tr(db);
+    tr.setParams(kTransactionParams);
+    for (const QString& ddl : step.statements)
+        execute(db, tr, ddl);
+    execute(db, tr, QStringLiteral("DELETE FROM %1").arg(versionTable()));
+    SqlStatement version(db, tr);
+    version.setSql(
+        QStringLiteral("INSERT INTO %1 (VERSION) VALUES (:VERSION)").arg(versionTable()));
+    version.setParam(QStringLiteral("VERSION"), step.version);
+    version.execute();
+    tr.commit();
+}
+
+} // namespace
+
+CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
+    : std::runtime_error(QStringLiteral("%1 is at catalogue version %2, newer than this tool "
+                                        "knows (up to version %3); it is left as it is")
+                             .arg(database)
+                             .arg(version)
+                             .arg(CatalogueVersion::kNewest)
+                             .toStdString()),
+      m_version(version)
+{
+}
+
+const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
+{
+    // Append new steps at the end; a step once released never changes.
+    static const std::vector<Step> list{
+        {2,
+         "index on the shooting date and record number (ascending and descending), and the "
+         "version record",
+         {QStringLiteral("CREATE INDEX PHOTODIARY_SHOT_ASC ON PHOTODIARY (SATUEIBI, TOUROKUID)"),
+          QStringLiteral("CREATE DESCENDING INDEX PHOTODIARY_SHOT_DESC "
+                         "ON PHOTODIARY (SATUEIBI, TOUROKUID)")}},
+    };
+    return list;
+}
+
+int CatalogueUpgrade::run(Database& db, const StepApplied& applied, int target)
+{
+    int version = CatalogueVersion::read(db);
+    if (version > CatalogueVersion::kNewest)
+        throw NewerCatalogue(db.databaseName(), version);
+    for (const Step& step : steps()) {
+        if (step.version <= version || step.version > target)
+            continue;
+        if (version == CatalogueVersion::kFirst && !CatalogueVersion::hasTable(db))
+            createVersionTable(db);
+        apply(db, step);
+        version = step.version;
+        if (applied)
+            applied(step);
+    }
+    return version;
+}
