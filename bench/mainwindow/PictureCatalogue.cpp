@@ -79,14 +79,17 @@ QByteArray PictureCatalogue::picture(int seed)
     return bytes;
 }
 
+LargeCatalogue::PictureFor PictureCatalogue::pictures()
+{
+    return [variants = std::vector<QByteArray>()](int record) mutable {
+        if (variants.empty())
+            for (int v = 0; v < kVariants; ++v)
+                variants.push_back(picture(v));
+        return variants[std::size_t(record % kVariants)];
+    };
+}
+
 QString PictureCatalogue::ensure(const QString& folder)
 {
-    std::vector<QByteArray> pictures;
-    return LargeCatalogue::ensure(folder + QStringLiteral("/photos50k-jpeg.fdb"),
-                                  [&pictures](int record) {
-                                      if (pictures.empty())
-                                          for (int v = 0; v < kVariants; ++v)
-                                              pictures.push_back(picture(v));
-                                      return pictures[std::size_t(record % kVariants)];
-                                  });
+    return LargeCatalogue::ensure(folder + QStringLiteral("/photos50k-jpeg.fdb"), pictures());
 }

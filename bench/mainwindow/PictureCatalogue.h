@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/LargeCatalogue.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,4 +17,6 @@ public:
     static QString ensure(const QString& folder);
     // A painted landscape of the stored size, as JPEG bytes of about 30 KB.
     static QByteArray picture(int seed);
+    // A picture for each record, from a few distinct ones painted on first use.
+    static LargeCatalogue::PictureFor pictures();
 };

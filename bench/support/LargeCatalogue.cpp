@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -14,10 +15,15 @@
 
 namespace {
 
-void build(const QString& path, const LargeCatalogue::PictureFor& picture)
+// Rows stored between two commits: few enough to keep the engine's undo
+// log small, many enough that commits cost nothing next to the writes.
+constexpr int kRowsPerCommit = 5000;
+
+void build(const QString& path, const LargeCatalogue::PictureFor& picture, int records)
 {
-    std::printf("Building %d records in %s ...\n", LargeCatalogue::kRecords, qPrintable(path));
-    std::fflush(stdout);
+    std::fprintf(stderr, "Building %d records in %s ...\n", records, qPrintable(path));
+    QElapsedTimer clock;
+    clock.start();
     QFile::remove(path);
     CatalogueCreator::create({path, QStringLiteral("SYSDBA"), QString()});
     Database db;
@@ -35,9 +41,10 @@ void build(const QString& path, const LargeCatalogue::PictureFor& picture)
         ":SATUEISHA, :THEME, :KEYWORD, :TITLE, :SATUEIYOUSI, :MAKER, :CAMERA, :DIRNAME, "
         ":FILENAME, :GAZOU, :HOZONBI, :OKINIIRI, :JUUYOU, :OUBOSAKUHINKA, :BIKOU, :REGISTRANT)"));
     const QDateTime start(QDate(2010, 1, 1), QTime(6, 0));
-    constexpr int records = LargeCatalogue::kRecords;
     for (int i = 1; i <= records; ++i) {
-        // Shooting dates in a shuffled order, so the sort has work to do.
+        // Shooting dates in a shuffled order, so the sort has work to do;
+        // 7919 is a prime that divides no record count used, so the dates
+        // are a permutation and no two are the same.
         const QDateTime shot = start.addSecs(qint64((i * 7919L) % records) * 5400);
         insert.setParam("TOUROKUID", i);
         insert.setParam("SATUEIBI", shot);
@@ -59,10 +66,10 @@ void build(const QString& path, const LargeCatalogue::PictureFor& picture)
         insert.setParam("BIKOU", i % 10 == 0 ? QVariant(QStringLiteral("備考")) : QVariant());
         insert.setParam("REGISTRANT", QStringLiteral("SYSDBA"));
         insert.execute();
-        if (i % 5000 == 0) {
+        if (i % kRowsPerCommit == 0) {
             tr.commitRetaining();
-            std::printf("  %d\n", i);
-            std::fflush(stdout);
+            std::fprintf(stderr, "  %d of %d (%.0f s)\n", i, records,
+                         double(clock.elapsed()) / 1000.0);
         }
     }
     tr.commit();
@@ -70,12 +77,12 @@ void build(const QString& path, const LargeCatalogue::PictureFor& picture)
 
 } // namespace
 
-QString LargeCatalogue::ensure(const QString& path, const PictureFor& picture)
+QString LargeCatalogue::ensure(const QString& path, const PictureFor& picture, int records)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString done = path + QStringLiteral(".done");
     if (!QFile::exists(done)) {
-        build(path, picture);
+        build(path, picture, records);
         QFile marker(done);
         if (!marker.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the marker file");

@@ -4,15 +4,17 @@
 #include <QString>
 #include <functional>
 
-// A catalogue of 50,000 photo records for the benchmarks, built once and
-// reused by later runs: shooting dates in shuffled order, Japanese texts, and
-// the picture the caller gives for each record.
+// A catalogue of photo records for the benchmarks (50,000 unless told),
+// built once and reused by later runs: shooting dates in shuffled order, each
+// one distinct, Japanese texts, and the picture the caller gives for each
+// record.
 namespace LargeCatalogue {
 
 constexpr int kRecords = 50000;
 using PictureFor = std::function<QByteArray(int record)>;
 
 // The catalogue at `path`, built first unless its ".done" marker exists.
-QString ensure(const QString& path, const PictureFor& picture);
+// The build reports its progress on stderr.
+QString ensure(const QString& path, const PictureFor& picture, int records = kRecords);
 
 } // namespace LargeCatalogue
