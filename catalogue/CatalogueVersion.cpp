@@ -32,20 +32,29 @@ bool hasTable(Database& db)
     return exists;
 }
 
+int read(Database& db, Transaction& tr)
+{
+    tr.ensureStarted();
+    SqlStatement st(db, tr);
+    // The upgrade commits the table before it writes the first row, so an
+    // upgrade that stopped in between leaves the table empty.
+    st.setSql(QStringLiteral(
+                  "execute block returns (VERSION integer) as begin "
+                  "if (exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = '%1')) then "
+                  "execute statement 'select max(VERSION) from %1' into VERSION; "
+                  "suspend; end")
+                  .arg(QLatin1String(kTable)));
+    st.execute();
+    const int version = st.next() && !st.field(0).isNull() ? st.field(0).toInt() : kFirst;
+    st.close();
+    return version;
+}
+
 int read(Database& db)
 {
     Transaction tr(db);
     tr.setParams(kReadOnly);
-    int version = kFirst;
-    if (tableExists(db, tr)) {
-        // The upgrade commits the table before it writes the first row, so an
-        // upgrade that stopped in between leaves the table empty.
-        SqlStatement st(db, tr);
-        st.setSql(QStringLiteral("select max(VERSION) from %1").arg(QLatin1String(kTable)));
-        st.execute();
-        if (st.next() && !st.field(0).isNull())
-            version = st.field(0).toInt();
-    }
+    const int version = read(db, tr);
     tr.commit();
     return version;
 }

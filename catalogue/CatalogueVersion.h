@@ -3,6 +3,7 @@
 #include <QString>
 
 class Database;
+class Transaction;
 
 // The catalogue's version: which of the numbered, additive upgrade steps of
 // schema/ it has. A catalogue without the version table has only the first
@@ -23,6 +24,9 @@ bool hasTable(Database& db);
 // Reads the version in a short read-only transaction of its own. A missing
 // table, or one whose row is not written yet, is version 1.
 int read(Database& db);
+// The same in the caller's transaction, with one statement (one round trip
+// less per step of a slow link than the table check and the read apart).
+int read(Database& db, Transaction& transaction);
 
 // Luxnote's texts for a catalogue of another version than the newest.
 QString olderNotice(int version);

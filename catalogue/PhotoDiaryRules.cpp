@@ -48,7 +48,15 @@ PhotoDiaryRules::PhotoDiaryRules(TDTMPhotoDiary& dataModule) : m_dm(dataModule)
     });
     // A new selection leaves the table as it was: the count kept is shown
     // again at once. A full end of the transaction (a refresh) counts anew.
-    connect(&photos, &DataSet::rowsReset, this, [this] { m_keptCountWillDo = true; });
+    connect(&photos, &DataSet::rowsReset, this, [this] {
+        m_keptCountWillDo = true;
+        // A dataset over every record has just counted the table.
+        DataSet& ds = m_dm.IBDataSetPhotoDiary;
+        if (ds.isActive() && ds.countsWholeTable()) {
+            m_count = ds.recordCount();
+            m_countAge.start();
+        }
+    });
     connect(&m_dm.IBTranPhotoDiary, &Transaction::ended, this, [this](Transaction::EndAction a) {
         if (a == Transaction::EndAction::Commit || a == Transaction::EndAction::Rollback)
             forgetCount();

@@ -174,7 +174,7 @@ bool TDTMPhotoDiary::reconnect()
 
 void TDTMPhotoDiary::readCatalogueVersion()
 {
-    m_catalogueVersion = CatalogueVersion::read(IBDbPhotoDiary);
+    m_catalogueVersion = CatalogueVersion::read(IBDbPhotoDiary, IBTranPhotoDiary);
 }
 
 void TDTMPhotoDiary::announceConnection()

@@ -41,6 +41,7 @@ DataSet::DataSet(Database& database, Transaction& transaction, QObject* parent)
     // Whoever ends them has posted what was to be kept.
     connect(&m_transaction, &Transaction::aboutToEnd, this, &DataSet::closeCursor);
     connect(&m_database, &Database::aboutToClose, this, &DataSet::closeCursor);
+    connect(&m_transaction, &Transaction::ended, this, [this] { m_rows.blobIdsExpired(); });
 }
 
 DataSet::~DataSet() = default;
@@ -208,22 +209,7 @@ QStringList DataSet::primaryKeyOf(const QString& relation)
 {
     if (relation.isEmpty())
         return {};
-    if (const auto known = m_primaryKeys.find(relation); known != m_primaryKeys.end())
-        return known->second;
-    SqlStatement st(m_database, m_transaction);
-    st.setSql(QStringLiteral(
-        "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
-        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-        "where c.RDB$RELATION_NAME = :RELATION and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-        "order by s.RDB$FIELD_POSITION"));
-    st.setParam(QStringLiteral("RELATION"), relation);
-    st.execute();
-    QStringList names;
-    while (st.next())
-        names << st.field(0).toString();
-    st.close();
-    m_primaryKeys[relation] = names;
-    return names;
+    return m_database.schemaFacts(m_transaction).primaryKey(relation);
 }
 
 void DataSet::setSelectParams(const QVariantMap& values)

@@ -143,6 +143,9 @@ public:
     void setRecNo(int recNo);
     // All records of the dataset (fetches the rest).
     int recordCount();
+    // Whether recordCount() is known without reading and counts every row of
+    // the select's table (a select read in windows, with no condition).
+    bool countsWholeTable() const { return m_rows.countsWholeTable(); }
 
     // Read access to the dataset's own rows, for views of them (the grid,
     // lists that fill a control), without moving the current record or
@@ -288,7 +291,6 @@ private:
     int m_stride = 0; // cells a row (RowStore::stride)
     std::vector<QString> m_columnNames;
     QVariantMap m_selectParams;
-    std::map<QString, QStringList> m_primaryKeys; // by relation, read once
     RowStore m_rows;
     std::vector<QVariant> m_buffer; // the record being edited or inserted
     int m_current = -1;

@@ -28,6 +28,7 @@ void Database::open()
     if (isConnected())
         return;
     m_attachment = attach();
+    m_schemaFacts.forget();
     emit opened();
 }
 
@@ -39,7 +40,15 @@ void Database::reopen()
     }
     Firebird::IAttachment* fresh = attach();
     announceClose(fresh);
+    m_schemaFacts.forget();
     emit opened();
+}
+
+const SchemaFacts& Database::schemaFacts(Transaction& transaction)
+{
+    if (!m_schemaFacts.isRead())
+        m_schemaFacts.read(*this, transaction);
+    return m_schemaFacts;
 }
 
 Firebird::IAttachment* Database::attach()
@@ -70,6 +79,7 @@ void Database::close()
     if (!isConnected())
         return;
     announceClose(nullptr);
+    m_schemaFacts.forget();
 }
 
 void Database::announceClose(Firebird::IAttachment* next)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SchemaFacts.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -53,6 +55,10 @@ public:
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
 
+    // The user tables' indexes and identity columns, read through the given
+    // transaction the first time after each attach.
+    const SchemaFacts& schemaFacts(Transaction& transaction);
+
 signals:
     // Before the attachment goes: datasets close their cursors first, then
     // transactions end with their default action.
@@ -73,5 +79,6 @@ private:
     bool m_loginPrompt = false;
     LoginHandler m_loginHandler;
     Firebird::IAttachment* m_attachment = nullptr;
+    SchemaFacts m_schemaFacts;
     bool m_closing = false;
 };

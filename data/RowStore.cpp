@@ -96,34 +96,14 @@ bool RowStore::windowsIndexed(const RowWindows& windows)
 {
     // Reading windows without an index would sort the table for each one:
     // only an ascending and a descending index on exactly the order will do.
-    const QString key = m_database.databaseName() + u'\n' + windows.relation + u'\n' +
-                        windows.orderColumns.join(u',');
-    if (const auto known = m_indexed.find(key); known != m_indexed.end())
-        return known->second;
-    SqlStatement st(m_database, m_transaction);
-    st.setSql(QStringLiteral(
-        "select trim(i.RDB$INDEX_NAME), coalesce(i.RDB$INDEX_TYPE, 0), trim(s.RDB$FIELD_NAME) "
-        "from RDB$INDICES i join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-        "where i.RDB$RELATION_NAME = :RELATION and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
-        "and i.RDB$EXPRESSION_BLR is null "
-        "order by i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"));
-    st.setParam(QStringLiteral("RELATION"), windows.relation);
-    st.execute();
-    std::map<QString, std::pair<int, QStringList>> indexes;
-    while (st.next()) {
-        auto& index = indexes[st.field(0).toString()];
-        index.first = st.field(1).toInt();
-        index.second << st.field(2).toString();
-    }
-    st.close();
     bool ascending = false;
     bool descending = false;
-    for (const auto& [name, index] : indexes) {
-        if (index.second != windows.orderColumns)
-            continue;
-        (index.first == 1 ? descending : ascending) = true;
+    for (const SchemaFacts::Index& index :
+         m_database.schemaFacts(m_transaction).indexes(windows.relation)) {
+        if (index.active && index.columns == windows.orderColumns)
+            (index.descending ? descending : ascending) = true;
     }
-    return m_indexed[key] = ascending && descending;
+    return ascending && descending;
 }
 
 bool RowStore::fetchNext()
@@ -191,6 +171,14 @@ void RowStore::load(int first, int last)
             loadWindow(r);
     loadBlobIds(first, last);
     dropFarRows(first + (last - first) / 2);
+}
+
+void RowStore::blobIdsExpired()
+{
+    if (m_blobs.isEmpty())
+        return;
+    for (auto& [position, cells] : m_rows)
+        cells[size_t(m_columns)] = true;
 }
 
 const QVariant* RowStore::row(int r) const

@@ -28,6 +28,13 @@ class Transaction;
 // sorted come apart from the rows (DeferredBlobs) and are read per row when
 // the row is loaded.
 //
+// Blob ids are only sure within the transaction that read them: once it
+// ends, the engine may give a deleted blob's place to another blob. So at
+// each end the ids of every row read are marked as not read, and load()
+// reads them again by key (many rows a statement) before the row is shown.
+// A row being edited keeps the ids it was read with: the lost-update check
+// compares them.
+//
 // Reading a row never runs a statement: fetchUntil() and load() do, and
 // only they.
 class RowStore
@@ -58,6 +65,7 @@ public:
     // Rows that can be asked for: all of them when windowed or read to the end.
     int count() const { return m_count; }
     bool isComplete() const { return m_complete; }
+    bool countsWholeTable() const { return isWindowed() && m_windows.wholeTable; }
     // Reads until row r can be loaded; false when there is no such row.
     bool fetchUntil(int r);
     // Reads rows first..last (as far as they exist) with their blob ids.
@@ -74,6 +82,8 @@ public:
     void removeRow(int r);
     // The row kept whatever is dropped to save memory (the current one).
     void keep(int r) { m_kept = r; }
+    // The transaction that read the blob ids has ended (retaining).
+    void blobIdsExpired();
 
     // The position of the first row whose columns hold the values; runs a
     // statement when windowed.
@@ -102,7 +112,6 @@ private:
     DeferredBlobs m_blobs; // blob ids by key; apart from the rows of a cursor
     bool m_cursorWithoutBlobs = false;
     std::map<int, std::vector<QVariant>> m_rows;
-    std::map<QString, bool> m_indexed; // by database, table and order, asked once
     std::unique_ptr<SqlStatement> m_cursor, m_blobIds, m_counter, m_ascending, m_descending,
         m_after, m_before, m_position, m_find;
     int m_columns = 0;

@@ -63,6 +63,7 @@ RowWindows RowWindows::plan(const QString& selectText, const std::vector<FieldIn
         return none;
     plan.keyCell = plan.orderCells.back();
     plan.m_select = *select;
+    plan.wholeTable = select->condition.isEmpty();
 
     const QString items = QStringLiteral("select ") + select->items.join(QStringLiteral(", "));
     const QString key = quoted(primaryKey.constFirst());

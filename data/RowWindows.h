@@ -24,6 +24,7 @@ struct RowWindows
     QStringList orderColumns;    // the table's column names, in order
     std::vector<int> orderCells; // cell of each order column
     int keyCell = -1;            // the primary key's cell
+    bool wholeTable = false;     // the select has no condition
 
     QString countSql;      // rows of the select
     QString ascendingSql;  // rows :LXW_FROM to :LXW_TO counted from the first

@@ -69,34 +69,18 @@ QStringList Table::orderColumns()
 {
     if (m_indexName.isEmpty())
         return {};
-    SqlStatement st(database(), transaction());
-    st.setSql(QStringLiteral("select s.RDB$FIELD_NAME, i.RDB$INDEX_TYPE from RDB$INDEX_SEGMENTS s "
-                             "join RDB$INDICES i on i.RDB$INDEX_NAME = s.RDB$INDEX_NAME "
-                             "where s.RDB$INDEX_NAME = :NAME order by s.RDB$FIELD_POSITION"));
-    st.setParam(QStringLiteral("NAME"), m_indexName);
-    st.execute();
-    QStringList columns;
-    while (st.next()) {
-        const bool descending = st.field(1).toInt() == 1;
-        columns << quoted(st.field(0).toString().trimmed()) +
-                       (descending ? QStringLiteral(" desc") : QString());
-    }
-    if (columns.isEmpty())
+    const SchemaFacts::Index* index = database().schemaFacts(transaction()).index(m_indexName);
+    if (!index)
         throw DatabaseError(QStringLiteral("インデックス %1 が見つかりません。").arg(m_indexName));
+    QStringList columns;
+    for (const QString& column : index->columns)
+        columns << quoted(column) + (index->descending ? QStringLiteral(" desc") : QString());
     return columns;
 }
 
 QSet<QString> Table::identityColumns()
 {
-    SqlStatement st(database(), transaction());
-    st.setSql(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS "
-                             "where RDB$RELATION_NAME = :NAME and RDB$IDENTITY_TYPE is not null"));
-    st.setParam(QStringLiteral("NAME"), m_tableName);
-    st.execute();
-    QSet<QString> names;
-    while (st.next())
-        names.insert(st.field(0).toString().trimmed());
-    return names;
+    return database().schemaFacts(transaction()).identityColumns(m_tableName);
 }
 
 void Table::aboutToOpen()

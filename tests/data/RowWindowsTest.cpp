@@ -55,10 +55,7 @@ class RowWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        execute(*db, {QStringLiteral(
-                          "create index PHOTODIARY_SHOT_ASC on PHOTODIARY (SATUEIBI, TOUROKUID)"),
-                      QStringLiteral("create descending index PHOTODIARY_SHOT_DESC on PHOTODIARY "
-                                     "(SATUEIBI, TOUROKUID)")});
+        // A new catalogue has the indexes on the order: it is read in windows.
         fill(*db);
     }
 
