@@ -420,15 +420,25 @@ std::optional<int> RowStore::find(const std::vector<std::pair<int, QVariant>>& c
             return std::nullopt;
         key = find.field(0);
     }
-    SqlStatement& position = statement(m_position, m_windows.positionSql);
-    position.setParam(QStringLiteral("LXW_KEY"), key);
-    bindSelectParams(position);
-    position.execute();
+    for (const auto& [at, values] : m_rows)
+        if (values[size_t(m_windows.keyCell)] == key)
+            return at;
+    // Counted from the nearer end: the rows after it, as far as a few
+    // windows, else all the rows before it.
+    const auto countWith = [this, &key](std::unique_ptr<SqlStatement>& slot, const QString& sql) {
+        SqlStatement& st = statement(slot, sql);
+        st.setParam(QStringLiteral("LXW_KEY"), key);
+        bindSelectParams(st);
+        st.execute();
+        const auto closer = qScopeGuard([&st] { st.close(); });
+        return st.next() ? st.field(0).toInt() : -1;
+    };
     int r = -1;
-    {
-        const auto closer = qScopeGuard([&position] { position.close(); });
-        r = position.next() ? position.field(0).toInt() : -1;
-    }
+    const int after = countWith(m_nearEnd, m_windows.nearEndSql);
+    if (after >= 0 && after < RowWindows::kNearEnd)
+        r = m_count - 1 - after;
+    else
+        r = countWith(m_position, m_windows.positionSql);
     if (r < 0 || r >= m_count)
         return std::nullopt;
     load(r, r);

@@ -113,7 +113,7 @@ private:
     bool m_cursorWithoutBlobs = false;
     std::map<int, std::vector<QVariant>> m_rows;
     std::unique_ptr<SqlStatement> m_cursor, m_blobIds, m_counter, m_ascending, m_descending,
-        m_after, m_before, m_position, m_find;
+        m_after, m_before, m_position, m_nearEnd, m_find;
     int m_columns = 0;
     int m_stride = 0;
     int m_count = 0;

@@ -97,6 +97,9 @@ RowWindows RowWindows::plan(const QString& selectText, const std::vector<FieldIn
     plan.beforeSql = items + u'\n' + select->sourceWhere(before) + orderDown +
                      QStringLiteral("\nrows :LXW_COUNT");
     plan.positionSql = QStringLiteral("select count(*) ") + select->sourceWhere(before);
+    plan.nearEndSql =
+        QStringLiteral("select count(*) from (select first %1 1 as LXW_ONE ").arg(kNearEnd) +
+        select->sourceWhere(after) + u')';
     return plan;
 }
 

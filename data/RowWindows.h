@@ -32,6 +32,9 @@ struct RowWindows
     QString afterSql;      // :LXW_COUNT rows after the row with key :LXW_KEY
     QString beforeSql;     // :LXW_COUNT rows before it, nearest first
     QString positionSql;   // how many rows come before the row with key :LXW_KEY
+    // How many rows come after it, counting no further than kNearEnd.
+    QString nearEndSql;
+    static constexpr int kNearEnd = 500;
 
     bool isEmpty() const { return countSql.isEmpty(); }
     // The first row's key of those where each column is not distinct from

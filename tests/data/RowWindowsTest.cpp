@@ -120,9 +120,15 @@ TEST_F(RowWindowsTest, JumpsReadTheRowAtThatPlace)
         for (int r = std::max(0, recNo - 3); r < std::min(kRows, recNo + 3); ++r)
             EXPECT_EQ(photos.dataSet.rowValue(r, photos.f("TOUROKUID").column()).toInt(), order[r]);
     }
-    // Far from where it is, a record is found by its number.
+    // Far from where it is, a record is found by its number, counted from
+    // the nearer end.
+    for (int at : {123, 950, 2}) {
+        photos.dataSet.setRecNo(kRows / 2);
+        ASSERT_TRUE(photos.dataSet.locate("TOUROKUID", order[at]));
+        EXPECT_EQ(photos.dataSet.recNo(), at + 1);
+        EXPECT_EQ(id(), order[at]);
+    }
     ASSERT_TRUE(photos.dataSet.locate("TOUROKUID", order[123]));
-    EXPECT_EQ(photos.dataSet.recNo(), 124);
     EXPECT_FALSE(photos.dataSet.locate("TOUROKUID", kRows + 5));
     EXPECT_EQ(photos.dataSet.recNo(), 124);
 }
