@@ -21,15 +21,21 @@ bool tableExists(Database& db, Transaction& tr)
 const QStringList kReadOnly{QStringLiteral("read"), QStringLiteral("read_committed"),
                             QStringLiteral("rec_version"), QStringLiteral("nowait")};
 
+// Runs `read` in a short read-only transaction of its own.
+template <typename Read> auto readAlone(Database& db, Read read)
+{
+    Transaction tr(db);
+    tr.setParams(kReadOnly);
+    const auto value = read(tr);
+    tr.commit();
+    return value;
+}
+
 } // namespace
 
 bool hasTable(Database& db)
 {
-    Transaction tr(db);
-    tr.setParams(kReadOnly);
-    const bool exists = tableExists(db, tr);
-    tr.commit();
-    return exists;
+    return readAlone(db, [&db](Transaction& tr) { return tableExists(db, tr); });
 }
 
 int read(Database& db, Transaction& tr)
@@ -52,11 +58,7 @@ int read(Database& db, Transaction& tr)
 
 int read(Database& db)
 {
-    Transaction tr(db);
-    tr.setParams(kReadOnly);
-    const int version = read(db, tr);
-    tr.commit();
-    return version;
+    return readAlone(db, [&db](Transaction& tr) { return read(db, tr); });
 }
 
 QString olderNotice(int version)

@@ -1,5 +1,7 @@
 #include "data/RowWindows.h"
 
+#include "data/DeferredBlobs.h"
+
 namespace {
 
 QString quoted(const QString& name)
@@ -36,13 +38,7 @@ RowWindows RowWindows::plan(const QString& selectText, const std::vector<FieldIn
         primaryKey.size() != 1 || select->items.size() != qsizetype(columns.size()))
         return none;
     RowWindows plan;
-    for (const FieldInfo& c : columns) {
-        if (c.relation.isEmpty())
-            continue;
-        if (!plan.relation.isEmpty() && plan.relation != c.relation)
-            return none;
-        plan.relation = c.relation;
-    }
+    plan.relation = DeferredBlobs::relationOf(columns);
     if (plan.relation.isEmpty())
         return none;
     for (const QString& item : select->orderBy) {
