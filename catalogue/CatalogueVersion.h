@@ -14,7 +14,9 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 2;
+inline constexpr int kNewest = 3;
+// From this version the database keeps the photo table's row count.
+inline constexpr int kKeptPhotoCount = 3;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

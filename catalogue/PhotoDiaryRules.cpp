@@ -4,6 +4,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
+#include "data/KeptCount.h"
 #include "data/SqlStatement.h"
 #include "ui/Prompter.h"
 
@@ -111,7 +112,8 @@ int PhotoDiaryRules::tableRecordCount(bool anyAge)
     if (m_count >= 0 && m_countAge.isValid() && (anyAge || m_countAge.elapsed() < reuseMs))
         return m_count;
     SqlStatement& count = m_dm.IBSQLGetRecNum;
-    count.setSql(QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
+    count.setSql(m_dm.keepsPhotoCount() ? KeptCount::sumSql(QStringLiteral("PHOTODIARY"))
+                                        : QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
     m_count = firstValue(count, QStringLiteral("COUNT")).toInt();
     m_countAge.start();
     return m_count;

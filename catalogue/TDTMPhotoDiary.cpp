@@ -175,6 +175,7 @@ bool TDTMPhotoDiary::reconnect()
 void TDTMPhotoDiary::readCatalogueVersion()
 {
     m_catalogueVersion = CatalogueVersion::read(IBDbPhotoDiary, IBTranPhotoDiary);
+    IBDataSetPhotoDiary.setKeptCount(keepsPhotoCount());
 }
 
 void TDTMPhotoDiary::announceConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CatalogueVersion.h"
 #include "catalogue/HeldRecord.h"
 #include "catalogue/PhotoReportData.h"
 #include "data/DataSet.h"
@@ -42,6 +43,8 @@ public:
     // The catalogue's version, read at each connection (0 before the first);
     // newer features are on only where it has them.
     int catalogueVersion() const { return m_catalogueVersion; }
+    // Whether the database keeps the photo table's row count (KeptCount).
+    bool keepsPhotoCount() const { return m_catalogueVersion >= CatalogueVersion::kKeptPhotoCount; }
     // The two ends of every connection, for each way of making one: right
     // after the attachment, before the datasets open (so their statements
     // can follow the version; throws when it cannot be read), and once

@@ -157,7 +157,8 @@ void DataSet::open(OpenAt at)
                                 m_selectParams,
                                 columns,
                                 primaryKeyOf(DeferredBlobs::relationOf(columns)),
-                                {}};
+                                {},
+                                m_keptCount};
         if (filtersRows())
             source.filter = [this](const QVariant* cells) { return acceptRow(cells); };
         m_rows.open(source);

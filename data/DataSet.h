@@ -146,6 +146,9 @@ public:
     // Whether recordCount() is known without reading and counts every row of
     // the select's table (a select read in windows, with no condition).
     bool countsWholeTable() const { return m_rows.countsWholeTable(); }
+    // The select's table has a count kept by the database (KeptCount); takes
+    // effect at the next open.
+    void setKeptCount(bool kept) { m_keptCount = kept; }
 
     // Read access to the dataset's own rows, for views of them (the grid,
     // lists that fill a control), without moving the current record or
@@ -291,6 +294,7 @@ private:
     int m_stride = 0; // cells a row (RowStore::stride)
     std::vector<QString> m_columnNames;
     QVariantMap m_selectParams;
+    bool m_keptCount = false;
     RowStore m_rows;
     std::vector<QVariant> m_buffer; // the record being edited or inserted
     int m_current = -1;

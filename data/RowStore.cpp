@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/KeptCount.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 
@@ -331,11 +332,23 @@ void RowStore::loadWindow(int r)
 
 int RowStore::countRows()
 {
-    SqlStatement& count = statement(m_counter, m_windows.countSql);
+    const bool kept = m_source.keptCount && m_windows.wholeTable;
+    SqlStatement& count =
+        statement(m_counter, kept ? KeptCount::sumSql(m_windows.relation) : m_windows.countSql);
     bindSelectParams(count);
     count.execute();
-    const auto closer = qScopeGuard([&count] { count.close(); });
-    return count.next() ? count.field(0).toInt() : 0;
+    int rows = 0;
+    int parts = 0;
+    {
+        const auto closer = qScopeGuard([&count] { count.close(); });
+        if (count.next()) {
+            rows = count.field(0).toInt();
+            parts = kept ? count.field(1).toInt() : 0;
+        }
+    }
+    if (parts > KeptCount::kFoldAfter)
+        KeptCount::fold(m_database, m_windows.relation);
+    return rows;
 }
 
 void RowStore::dropFarRows(int centre)

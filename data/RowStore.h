@@ -48,6 +48,9 @@ public:
         std::vector<FieldInfo> columns;
         QStringList primaryKey; // of the select's table
         RowFilter filter;       // rows it refuses are skipped (cursor only)
+        // The table's count is kept by the database (see KeptCount): a
+        // select over every row is counted from it.
+        bool keptCount = false;
     };
 
     RowStore(Database& database, Transaction& transaction);

@@ -1,6 +1,7 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "data/Database.h"
+#include "data/KeptCount.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 
@@ -39,8 +40,26 @@ void createVersionTable(Database& db)
 
 void apply(Database& db, const CatalogueUpgrade::Step& step)
 {
+    for (const QString& ddl : step.prepare) {
+        Transaction alone(db);
+        alone.setParams(kTransactionParams);
+        execute(db, alone, ddl);
+        alone.commit();
+    }
     Transaction tr(db);
     tr.setParams(kTransactionParams);
+    if (step.alone) {
+        // SYSDBA and the owner see every attachment here.
+        SqlStatement others(db, tr);
+        others.setSql(QStringLiteral("select count(*) from MON$ATTACHMENTS "
+                                     "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                     "and MON$SYSTEM_FLAG = 0"));
+        others.execute();
+        const int count = others.next() ? others.field(0).toInt() : 0;
+        others.close();
+        if (count > 0)
+            throw CatalogueUpgrade::OthersAttached(count);
+    }
     for (const QString& ddl : step.statements)
         execute(db, tr, ddl);
     execute(db, tr, QStringLiteral("DELETE FROM %1").arg(versionTable()));
@@ -65,6 +84,15 @@ CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int ve
 {
 }
 
+CatalogueUpgrade::OthersAttached::OthersAttached(int others)
+    : std::runtime_error(QStringLiteral("%1 other connection(s) to the catalogue are open; this "
+                                        "step needs it to itself: ask the members to close "
+                                        "Luxnote, then run the upgrade again")
+                             .arg(others)
+                             .toStdString())
+{
+}
+
 const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
 {
     // Append new steps at the end; a step once released never changes.
@@ -75,6 +103,9 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          {QStringLiteral("CREATE INDEX PHOTODIARY_SHOT_ASC ON PHOTODIARY (SATUEIBI, TOUROKUID)"),
           QStringLiteral("CREATE DESCENDING INDEX PHOTODIARY_SHOT_DESC "
                          "ON PHOTODIARY (SATUEIBI, TOUROKUID)")}},
+        {3, "the photo table's row count, kept by triggers so that counting costs a few rows",
+         KeptCount::seedStatements(QStringLiteral("PHOTODIARY")),
+         KeptCount::createStatements(QStringLiteral("PHOTODIARY")), true},
     };
     return list;
 }

@@ -20,7 +20,24 @@ public:
     {
         int version;            // the version the step reaches, one above the last
         const char* summary;    // what it adds, as the tool reports it
-        QStringList statements; // DDL, applied in order
+        QStringList statements; // applied in order, in the transaction that writes the version
+        // Applied before, each committed on its own: objects that the step's
+        // own statements need committed (a table they write to, triggers that
+        // must fire for others before the step counts). Each can run again
+        // over a half-finished earlier run.
+        QStringList prepare = {};
+        // The step's transaction runs only with no other user attached:
+        // statements that members prepared before the new triggers existed
+        // would go on without them.
+        bool alone = false;
+    };
+
+    // Other users were attached when a step needed the catalogue to itself;
+    // what was prepared stays, and the step runs again later.
+    class OthersAttached : public std::runtime_error
+    {
+    public:
+        explicit OthersAttached(int others);
     };
 
     // A catalogue of a version this build does not know; it is left untouched.

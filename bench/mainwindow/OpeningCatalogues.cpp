@@ -2,9 +2,11 @@
 
 #include "bench/mainwindow/PictureCatalogue.h"
 #include "bench/support/LargeCatalogue.h"
+#include "catalogue/CatalogueVersion.h"
 #include "data/Database.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
+#include "schema/CatalogueUpgrade.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -78,17 +80,32 @@ bool setShotIndexes(const QString& path, bool wanted)
     return changed;
 }
 
+int versionOf(const QString& path)
+{
+    Database db;
+    openAsCreator(db, path);
+    const int version = CatalogueVersion::read(db);
+    db.close();
+    return version;
+}
+
 void ensureUpgradedCopy(const QString& plain, const QString& upgraded)
 {
     const QString done = upgraded + QStringLiteral(".done");
-    if (QFile::exists(done))
+    if (QFile::exists(done) && versionOf(upgraded) == CatalogueVersion::kNewest)
         return;
-    std::fprintf(stderr, "Copying %s to %s and adding its indexes ...\n", qPrintable(plain),
+    std::fprintf(stderr, "Copying %s to %s and upgrading it ...\n", qPrintable(plain),
                  qPrintable(upgraded));
+    QFile::remove(done);
     QFile::remove(upgraded);
     if (!QFile::copy(plain, upgraded))
         throw std::runtime_error("cannot copy the catalogue to " + upgraded.toStdString());
-    setShotIndexes(upgraded, true);
+    {
+        Database db;
+        openAsCreator(db, upgraded);
+        CatalogueUpgrade::run(db);
+        db.close();
+    }
     QFile marker(done);
     if (!marker.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the marker file");

@@ -25,7 +25,8 @@ void build(const QString& path, const LargeCatalogue::PictureFor& picture, int r
     QElapsedTimer clock;
     clock.start();
     QFile::remove(path);
-    CatalogueCreator::create({path, QStringLiteral("SYSDBA"), QString()});
+    // The first schema: the opening benchmark upgrades a copy itself.
+    CatalogueCreator::create({path, QStringLiteral("SYSDBA"), QString()}, CatalogueVersion::kFirst);
     Database db;
     db.setDatabaseName(path);
     // A scratch catalogue: synchronous writes would only slow the build.

@@ -3,6 +3,7 @@
 // jump, write and search still finds the rows in the table's order.
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
+#include "data/KeptCount.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "tests/data/PhotoSet.h"
@@ -194,6 +195,40 @@ TEST_F(RowWindowsTest, ASelectionLargerThanAWindowIsReadWhole)
     EXPECT_EQ(seen, order);
     photos.dataSet.last();
     EXPECT_EQ(id(), order.last());
+}
+
+// A table whose count the catalogue keeps is counted from it: the many
+// rows the filling left are folded into one at the first count, and the
+// count follows this dataset's and another user's writes.
+TEST_F(RowWindowsTest, AKeptCountIsReadFoldedAndFollowsWrites)
+{
+    const auto keptRows = [this] {
+        Transaction tr(*db);
+        SqlStatement st(*db, tr);
+        st.setSql(QStringLiteral("select count(*), sum(DELTA) from PHOTODIARY_ROWS"));
+        st.execute();
+        st.next();
+        const QList<int> result{st.field(0).toInt(), st.field(1).toInt()};
+        st.close();
+        tr.commit();
+        return result;
+    };
+    ASSERT_GT(keptRows()[0], KeptCount::kFoldAfter);
+    photos.dataSet.setKeptCount(true);
+    photos.dataSet.open(DataSet::OpenAt::Last);
+    EXPECT_EQ(photos.dataSet.recordCount(), kRows);
+    EXPECT_EQ(keptRows(), (QList<int>{1, kRows}));
+
+    photos.dataSet.deleteRecord();
+    photos.transaction.commit();
+    auto otherDb = catalogue.open();
+    PhotoSet theirs(*otherDb);
+    theirs.dataSet.open(DataSet::OpenAt::Last);
+    const int newest = theirs.addPhoto(QDateTime(QDate(2030, 1, 1), QTime(0, 0)), "最新");
+    theirs.transaction.commit();
+    photos.dataSet.open(DataSet::OpenAt::Last);
+    EXPECT_EQ(photos.dataSet.recordCount(), kRows);
+    EXPECT_EQ(id(), newest);
 }
 
 } // namespace

@@ -69,6 +69,18 @@ const Rows kExpectedShotIndexes{
     {"PHOTODIARY_SHOT_DESC", "PHOTODIARY", "1", "1", "TOUROKUID"},
 };
 
+// The photo count kept by the catalogue beside the count of its rows.
+const QString kKeptAndCounted =
+    QStringLiteral("select (select sum(DELTA) from PHOTODIARY_ROWS), "
+                   "(select count(*) from PHOTODIARY) from RDB$DATABASE");
+
+void execute(Database& db, Transaction& tr, const QString& sql)
+{
+    SqlStatement st(db, tr);
+    st.setSql(sql);
+    st.execute();
+}
+
 struct ToolRun
 {
     int exitCode = -1;
@@ -140,15 +152,19 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
     EXPECT_EQ(version(catalogue), CatalogueVersion::kNewest);
     EXPECT_EQ(rows(catalogue, kShotIndexes), kExpectedShotIndexes);
     EXPECT_EQ(rows(catalogue, kPhotos), photos);
-    // The rights before are all there; what is new concerns the version table.
+    // The rights before are all there; what is new concerns the upgrade's own
+    // tables and procedure.
     const Rows after = rows(catalogue, kPrivileges);
     for (const QStringList& row : privileges)
         EXPECT_TRUE(after.count(row)) << row.join(u' ').toStdString();
+    const QStringList added{QLatin1String(CatalogueVersion::kTable),
+                            QStringLiteral("PHOTODIARY_ROWS"),
+                            QStringLiteral("PHOTODIARY_ROWS_FOLD")};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
-        EXPECT_TRUE(kept || row[4] == QLatin1String(CatalogueVersion::kTable))
-            << row.join(u' ').toStdString();
+        EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
     }
+    EXPECT_EQ(rows(catalogue, kKeptAndCounted), (Rows{{"21", "21"}}));
     // Every member reads the version; the member's rights still work.
     EXPECT_EQ(version(catalogue, QStringLiteral("SATO")), CatalogueVersion::kNewest);
     EXPECT_EQ(rows(*catalogue.open(QStringLiteral("SATO")), kPhotos), photos);
@@ -219,17 +235,66 @@ TEST(CatalogueUpgrade, AStepRefusedWhileAMemberWritesLeavesTheFirstVersionAndRun
     EXPECT_EQ(CatalogueVersion::read(*admin), CatalogueVersion::kFirst);
     EXPECT_TRUE(rows(*admin, kShotIndexes).empty());
 
+    // Up to the index step: a later step waits for the member to leave.
     work.commit();
     std::vector<int> applied;
-    const int reached =
-        CatalogueUpgrade::run(*admin, [&applied](const CatalogueUpgrade::Step& step) {
-            applied.push_back(step.version);
-        });
-    EXPECT_EQ(reached, CatalogueVersion::kNewest);
+    const int reached = CatalogueUpgrade::run(
+        *admin, [&applied](const CatalogueUpgrade::Step& step) { applied.push_back(step.version); },
+        CatalogueVersion::kFirst + 1);
+    EXPECT_EQ(reached, CatalogueVersion::kFirst + 1);
     ASSERT_FALSE(applied.empty());
     EXPECT_EQ(applied.front(), CatalogueVersion::kFirst + 1);
-    EXPECT_EQ(CatalogueVersion::read(*member), CatalogueVersion::kNewest);
+    EXPECT_EQ(CatalogueVersion::read(*member), CatalogueVersion::kFirst + 1);
     EXPECT_EQ(rows(*admin, kShotIndexes), kExpectedShotIndexes);
+}
+
+// The count is kept by the database whoever writes and however their
+// transactions interleave: two members posting at once, a delete by plain
+// SQL, a fold by a member. Members can fold but not write the count
+// themselves. The step that adds it waits for the catalogue to itself, since
+// a statement a member prepared before the triggers would not fire them.
+TEST(CatalogueUpgrade, ThePhotoCountIsKeptThroughEveryWriterAndFold)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kFirst);
+    catalogue.grantAll(QStringLiteral("sato"));
+    const QString insertPhoto =
+        QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, TITLE, REGISTRANT) "
+                       "values (GEN_ID(GEN_PHOTODIARY_ID, 1), CURRENT_TIMESTAMP, 'x', USER)");
+    auto admin = catalogue.open();
+    {
+        auto early = catalogue.open(QStringLiteral("SATO"));
+        EXPECT_THROW(CatalogueUpgrade::run(*admin), CatalogueUpgrade::OthersAttached);
+        EXPECT_EQ(CatalogueVersion::read(*admin), CatalogueVersion::kKeptPhotoCount - 1);
+    }
+    ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
+    EXPECT_EQ(rows(*admin, kKeptAndCounted), (Rows{{"20", "20"}}));
+
+    // Two members' inserts and a delete in transactions open at once,
+    // committed in another order than begun.
+    auto sato = catalogue.open(QStringLiteral("SATO"));
+    Transaction satoWork(*sato);
+    execute(*sato, satoWork, insertPhoto);
+    execute(*sato, satoWork, insertPhoto);
+    Transaction adminWork(*admin);
+    execute(*admin, adminWork, QStringLiteral("delete from PHOTODIARY where TOUROKUID = 1"));
+    execute(*admin, adminWork, insertPhoto);
+    adminWork.commit();
+    satoWork.commit();
+    EXPECT_EQ(rows(*admin, kKeptAndCounted), (Rows{{"22", "22"}}));
+
+    Transaction fold(*sato);
+    execute(*sato, fold, QStringLiteral("execute procedure PHOTODIARY_ROWS_FOLD"));
+    fold.commit();
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*), sum(DELTA) from PHOTODIARY_ROWS")),
+              (Rows{{"1", "22"}}));
+
+    Transaction forge(*sato);
+    try {
+        execute(*sato, forge, QStringLiteral("insert into PHOTODIARY_ROWS (DELTA) values (5)"));
+        ADD_FAILURE() << "a member wrote the kept count";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.category(), DatabaseError::Category::Privilege) << e.what();
+    }
 }
 
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
