@@ -83,17 +83,26 @@ TEST_F(BandedGridTest, DecodesOnlyThePicturesOnScreen)
 {
     openAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // A paint reads pictures for a bounded time and leaves the rest to the
+    // next turns of the event loop: on a busy machine that takes a few.
+    const auto paintUntil = [this](int decodes) {
+        grid.viewport()->repaint();
+        QTest::qWaitFor([&] { return grid.decodeCount() >= decodes; }, 5000);
+    };
     grid.viewport()->repaint();
     const int onScreen = grid.visibleRecordCount();
     EXPECT_LE(onScreen, 4);
+    paintUntil(onScreen);
     EXPECT_EQ(grid.decodeCount(), onScreen);
     grid.viewport()->repaint(); // kept, not decoded again
     EXPECT_EQ(grid.decodeCount(), onScreen);
     // Through the dataset's one blob cache: each picture on screen read once.
     EXPECT_EQ(photos.blobReads(), onScreen);
     photos.last();
-    grid.viewport()->repaint();
-    EXPECT_EQ(grid.decodeCount(), onScreen + (20 - grid.firstVisibleRecord()));
+    const int expected = onScreen + (20 - grid.firstVisibleRecord());
+    paintUntil(expected);
+    QTest::qWait(50); // no more than those
+    EXPECT_EQ(grid.decodeCount(), expected);
 }
 
 TEST_F(BandedGridTest, InPlaceEditFollowsTheEditRules)

@@ -65,6 +65,7 @@ const Column kColumns[] = {
     {"KEYWORD", "THEME", Varchar, 40, true},
     {"KEYWORD", "KEYWORD", Varchar, 40, true},
     {"CATALOGUE_VERSION", "VERSION", Integer, 0, true},
+    {"PHOTODIARY_ROWS", "DELTA", Integer, 0, true},
 };
 
 class SchemaTest : public testing::Test
