@@ -158,7 +158,8 @@ void DataSet::open(OpenAt at)
                                 columns,
                                 primaryKeyOf(DeferredBlobs::relationOf(columns)),
                                 {},
-                                m_keptCount};
+                                m_keptCount,
+                                &select};
         if (filtersRows())
             source.filter = [this](const QVariant* cells) { return acceptRow(cells); };
         m_rows.open(source);

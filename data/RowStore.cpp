@@ -8,12 +8,16 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // Rows a window read brings, and the rows kept before those far from the
 // rows in use are dropped.
 constexpr int kWindow = 200;
+// The first window after opening holds a screenful or two: over a slow link
+// every batch of rows costs a round trip before anything is shown.
+constexpr int kFirstWindow = 60;
 constexpr size_t kMaxKept = 6000;
 constexpr size_t kKeptAfterDrop = 4000;
 // Rows whose blob ids one statement reads again.
@@ -66,13 +70,19 @@ void RowStore::open(const Source& source)
     m_stride = m_columns + (m_blobs.isEmpty() ? 0 : 1);
     if (!windows.isEmpty() && windowsIndexed(windows)) {
         m_windows = std::move(windows);
+        m_windowSize = kFirstWindow;
         m_count = countRows();
         m_complete = true;
         return;
     }
     m_cursorWithoutBlobs = !m_blobs.isEmpty();
-    SqlStatement& cursor =
-        statement(m_cursor, m_cursorWithoutBlobs ? m_blobs.fetchSql : source.selectText);
+    // The caller's statement of the same text is prepared already: over a
+    // slow link a second prepare would cost a round trip.
+    m_reading =
+        !m_cursorWithoutBlobs && source.prepared
+            ? source.prepared
+            : &statement(m_cursor, m_cursorWithoutBlobs ? m_blobs.fetchSql : source.selectText);
+    SqlStatement& cursor = *m_reading;
     bindSelectParams(cursor);
     cursor.execute();
     m_count = 0;
@@ -82,8 +92,9 @@ void RowStore::open(const Source& source)
 
 void RowStore::close()
 {
-    if (m_cursor)
-        m_cursor->close();
+    if (m_reading)
+        m_reading->close();
+    m_reading = nullptr;
     m_rows.clear();
     m_windows = RowWindows();
     m_blobs = DeferredBlobs();
@@ -111,7 +122,7 @@ bool RowStore::fetchNext()
 {
     if (m_complete)
         return false;
-    SqlStatement& cursor = *m_cursor;
+    SqlStatement& cursor = *m_reading;
     while (cursor.next()) {
         std::vector<QVariant> cells;
         cells.reserve(size_t(m_stride));
@@ -282,9 +293,10 @@ void RowStore::loadWindow(int r)
 {
     if (r < 0 || r >= m_count)
         return;
-    int s = std::max(0, r - kWindow / 4);
-    int e = std::min(m_count - 1, s + kWindow - 1);
-    s = std::max(0, e - kWindow + 1);
+    const int size = std::exchange(m_windowSize, kWindow);
+    int s = std::max(0, r - size / 4);
+    int e = std::min(m_count - 1, s + size - 1);
+    s = std::max(0, e - size + 1);
     while (s < r && isLoaded(s))
         ++s;
     while (e > r && isLoaded(e))

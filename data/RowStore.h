@@ -51,6 +51,9 @@ public:
         // The table's count is kept by the database (see KeptCount): a
         // select over every row is counted from it.
         bool keptCount = false;
+        // The select already prepared by the caller, used as the cursor
+        // while the store is open (it must outlive that); may be null.
+        SqlStatement* prepared = nullptr;
     };
 
     RowStore(Database& database, Transaction& transaction);
@@ -115,6 +118,8 @@ private:
     DeferredBlobs m_blobs; // blob ids by key; apart from the rows of a cursor
     bool m_cursorWithoutBlobs = false;
     std::map<int, std::vector<QVariant>> m_rows;
+    SqlStatement* m_reading = nullptr; // the cursor: m_cursor or the caller's
+    int m_windowSize = 0;              // rows the next window holds
     std::unique_ptr<SqlStatement> m_cursor, m_blobIds, m_counter, m_ascending, m_descending,
         m_after, m_before, m_position, m_nearEnd, m_find;
     int m_columns = 0;
