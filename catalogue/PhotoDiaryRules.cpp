@@ -5,7 +5,7 @@
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -89,7 +89,7 @@ void PhotoDiaryRules::checkOwner(DataSet& dataSet, const QString& refusal)
 {
     if (mayChange(dataSet.fieldByName(kRegistrant)->asString()))
         return;
-    Prompter::instance().warning(refusal);
+    m_dm.prompter().warning(refusal);
     throw AbortOperation();
 }
 
