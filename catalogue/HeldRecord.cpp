@@ -2,7 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Database.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <utility>
 
@@ -19,24 +19,24 @@ QString HeldRecord::notStored(const QString& typed)
            typed;
 }
 
-void HeldRecord::giveBack(DataSet& photos)
+void HeldRecord::giveBack(DataSet& photos, Prompter& prompter)
 {
     if (m_record.isEmpty())
         return;
     const PendingRecord record = std::exchange(m_record, PendingRecord());
     // An id means nothing in another catalogue.
     if (record.catalogue() != photos.database().databaseName()) {
-        Prompter::instance().warning(notStored(record.text()));
+        prompter.warning(notStored(record.text()));
         return;
     }
     switch (record.restore(photos)) {
     case PendingRecord::Outcome::Stored:
         break;
     case PendingRecord::Outcome::GivenBack:
-        Prompter::instance().information(restored());
+        prompter.information(restored());
         break;
     case PendingRecord::Outcome::Gone:
-        Prompter::instance().warning(gone() + QStringLiteral("\r\n\r\n") + record.text());
+        prompter.warning(gone() + QStringLiteral("\r\n\r\n") + record.text());
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class DataSet;
+class Prompter;
 
 // The typing of a photo record that could not be stored because the
 // connection was lost, held by the data module from the loss until a
@@ -20,7 +21,7 @@ public:
     QString text() const { return m_record.text(); }
     // After a connection succeeded: gives the typing back into the record,
     // or says plainly why it cannot be, and lets it go.
-    void giveBack(DataSet& photos);
+    void giveBack(DataSet& photos, Prompter& prompter);
 
     static QString restored()
     {

@@ -6,7 +6,7 @@
 #include "data/DatabaseError.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -90,7 +90,7 @@ void PhotoDiaryRules::checkOwner(DataSet& dataSet, const QString& refusal)
 {
     if (mayChange(dataSet.fieldByName(kRegistrant)->asString()))
         return;
-    Prompter::instance().warning(refusal);
+    m_dm.prompter().warning(refusal);
     throw AbortOperation();
 }
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/QSettingsSession.h"
 #include "catalogue/SettingsFileRepair.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,16 +10,19 @@
 #include <QSaveFile>
 #include <QSettings>
 
-SettingsStore::SettingsStore(const QString& exeName) : m_exeName(exeName) {}
-
-SettingsStore::SettingsStore(const QString& exeName, const QString& filePath)
-    : m_exeName(exeName), m_filePath(filePath)
+SettingsStore::SettingsStore(const QString& exeName, Prompter* prompter)
+    : m_exeName(exeName), m_prompter(prompter)
 {
 }
 
-SettingsStore SettingsStore::atFile(const QString& path)
+SettingsStore::SettingsStore(const QString& exeName, const QString& filePath, Prompter* prompter)
+    : m_exeName(exeName), m_prompter(prompter), m_filePath(filePath)
 {
-    return SettingsStore(QFileInfo(path).completeBaseName(), path);
+}
+
+SettingsStore SettingsStore::atFile(const QString& path, Prompter* prompter)
+{
+    return SettingsStore(QFileInfo(path).completeBaseName(), path, prompter);
 }
 
 QString SettingsStore::currentExeName()
@@ -63,7 +66,11 @@ void SettingsStore::repairFile()
     if (m_repairWarned)
         return;
     m_repairWarned = true;
-    Prompter::instance().warning(SettingsFileRepair::warning(fileName, result.ignored));
+    const QString warning = SettingsFileRepair::warning(fileName, result.ignored);
+    if (m_prompter)
+        m_prompter->warning(warning);
+    else
+        qWarning("%s", qUtf8Printable(warning));
 }
 
 std::unique_ptr<SettingsSession> SettingsStore::open()

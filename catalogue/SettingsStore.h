@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Prompter;
 class QSettings;
 
 // The per-user settings store of the programs over QSettings: native format,
@@ -13,10 +14,11 @@ class QSettings;
 class SettingsStore : public AbstractSettingsStore
 {
 public:
-    // The store of the program with this executable base name.
-    explicit SettingsStore(const QString& exeName = currentExeName());
+    // The store of the program with this executable base name. The prompter
+    // (not owned) shows the repair warning; without one it goes to the console.
+    explicit SettingsStore(const QString& exeName = currentExeName(), Prompter* prompter = nullptr);
     // A store kept in the given INI file, for tests and tools.
-    static SettingsStore atFile(const QString& path);
+    static SettingsStore atFile(const QString& path, Prompter* prompter = nullptr);
 
     // Before the first reading of the file, lines QSettings cannot read are
     // taken out of it and named in one warning.
@@ -32,9 +34,10 @@ public:
 private:
     std::unique_ptr<QSettings> makeSettings() const;
     void repairFile();
-    SettingsStore(const QString& exeName, const QString& filePath);
+    SettingsStore(const QString& exeName, const QString& filePath, Prompter* prompter);
 
     QString m_exeName;
+    Prompter* m_prompter;
     QString m_filePath; // empty: the native per-user location
     bool m_repairWarned = false;
 };

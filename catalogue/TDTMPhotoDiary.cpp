@@ -7,7 +7,7 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "data/DatabaseError.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QDir>
 
@@ -52,8 +52,8 @@ const QString kTheme = QStringLiteral("THEME");
 
 } // namespace
 
-TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& documentsRoot,
-                               QObject* parent)
+TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, Prompter& prompter,
+                               const QString& documentsRoot, QObject* parent)
     : QObject(parent), IBTranPhotoDiary(IBDbPhotoDiary),
       IBDataSetPhotoDiary(IBDbPhotoDiary, IBTranPhotoDiary),
       IBTableTheme(IBDbPhotoDiary, IBTranPhotoDiary),
@@ -61,13 +61,13 @@ TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& d
       IBTableKeyword(IBDbPhotoDiary, IBTranPhotoDiary),
       IBTableKeyword4SetteiSentaku(IBDbPhotoDiary, IBTranPhotoDiary),
       IBSQLGetRecNum(IBDbPhotoDiary, IBTranPhotoDiary),
-      IBSQLGetID(IBDbPhotoDiary, IBTranPhotoDiary), m_settings(settings),
+      IBSQLGetID(IBDbPhotoDiary, IBTranPhotoDiary), m_settings(settings), m_prompter(prompter),
       m_documentsRoot(documentsRoot)
 {
     IBDbPhotoDiary.setLoginPrompt(true);
     IBDbPhotoDiary.setLoginHandler(
-        [](const QString& databaseName, QString& userName, QString& password) {
-            const auto answer = Prompter::instance().login({databaseName, userName, QString()});
+        [this](const QString& databaseName, QString& userName, QString& password) {
+            const auto answer = m_prompter.login({databaseName, userName, QString()});
             if (!answer)
                 return false;
             userName = answer->userName;
@@ -168,7 +168,7 @@ bool TDTMPhotoDiary::reconnect()
                        "有効なデータベースファイルを指定してください。");
     if (!heldRecord.isEmpty())
         text += QStringLiteral("\r\n\r\n") + HeldRecord::keptUntilConnected();
-    Prompter::instance().warning(text);
+    m_prompter.warning(text);
     return false;
 }
 
@@ -182,7 +182,7 @@ void TDTMPhotoDiary::announceConnection()
 {
     // Its additions are left alone, and the program works as usual.
     if (m_catalogueVersion > CatalogueVersion::kNewest)
-        Prompter::instance().warning(CatalogueVersion::newerWarning(m_catalogueVersion));
+        m_prompter.warning(CatalogueVersion::newerWarning(m_catalogueVersion));
     emit connected();
 }
 
@@ -199,7 +199,7 @@ void TDTMPhotoDiary::makeDocumentsFolder()
 {
     DocumentsFolder = QDir::cleanPath(m_documentsRoot + QStringLiteral("/LuxnoteV3"));
     if (!QDir().mkpath(DocumentsFolder))
-        Prompter::instance().warning(QStringLiteral("ディレクトリーを作成できませんでした。"));
+        m_prompter.warning(QStringLiteral("ディレクトリーを作成できませんでした。"));
 }
 
 void TDTMPhotoDiary::connectOnce()

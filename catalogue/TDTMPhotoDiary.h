@@ -9,14 +9,15 @@
 #include "data/SqlStatement.h"
 #include "data/Table.h"
 #include "data/Transaction.h"
+#include "prompt/PromptTypes.h"
 #include "report/Report.h"
-#include "ui/PromptTypes.h"
 
 #include <QObject>
 #include <memory>
 
 class AbstractSettingsStore;
 class PhotoDiaryRules;
+class Prompter;
 
 // The catalogue data module of Luxnote: the connection, the one transaction
 // every statement shares, the photo dataset, the three lists and two single
@@ -27,8 +28,9 @@ class TDTMPhotoDiary : public QObject
 
 public:
     // documentsRoot: the user's documents folder (the program folder is made below it).
-    TDTMPhotoDiary(AbstractSettingsStore& settings, const QString& documentsRoot,
-                   QObject* parent = nullptr);
+    // The prompter asks for the login and tells what went wrong.
+    TDTMPhotoDiary(AbstractSettingsStore& settings, Prompter& prompter,
+                   const QString& documentsRoot, QObject* parent = nullptr);
     ~TDTMPhotoDiary() override;
 
     // Finds the documents folder, sets the photo statements and connects, at
@@ -100,6 +102,7 @@ public:
     QString DocumentsFolder;
 
     AbstractSettingsStore& settings() const { return m_settings; }
+    Prompter& prompter() const { return m_prompter; }
     // The record rules on the photo dataset, in force from construction on.
     PhotoDiaryRules& rules() const { return *m_rules; }
 
@@ -113,6 +116,7 @@ private:
     void connectOnce();
 
     AbstractSettingsStore& m_settings;
+    Prompter& m_prompter;
     QString m_documentsRoot;
     int m_catalogueVersion = 0;
     // Last, so it goes first and takes its handlers off the datasets.

@@ -6,7 +6,7 @@
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -37,7 +37,8 @@ QVariant cellDate(const DateText& typed)
 
 } // namespace
 
-BandedGrid::BandedGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rows(new GridRows(this))
+BandedGrid::BandedGrid(Prompter& prompter, QWidget* parent)
+    : QAbstractScrollArea(parent), m_prompter(prompter), m_rows(new GridRows(this))
 {
     connect(&m_loader, &PictureLoader::ready, this, &BandedGrid::pictureReady);
     setFocusPolicy(Qt::StrongFocus);
@@ -538,7 +539,7 @@ void BandedGrid::commitEditorBeforeLeaving()
         DateText::parse(m_editor->text()).isNoDate()) {
         // A button took the record away while the cell holds no date: the
         // user is told, the cell stays open to be put right.
-        Prompter::instance().warning(
+        m_prompter.warning(
             QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
         ds->refuseUpdate();
         return;

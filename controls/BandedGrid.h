@@ -12,6 +12,7 @@
 
 class DataSource;
 class GridRows;
+class Prompter;
 class QLineEdit;
 
 // A grid of records over a data source, each record in several rows of
@@ -28,7 +29,8 @@ class BandedGrid : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    explicit BandedGrid(QWidget* parent = nullptr);
+    // The prompter tells that a cell's text is no date when a button takes the record.
+    explicit BandedGrid(Prompter& prompter, QWidget* parent = nullptr);
     ~BandedGrid() override;
 
     void setDataSource(DataSource* source);
@@ -97,6 +99,7 @@ private:
     void commitEditorBeforeLeaving();
     void closeEditor();
 
+    Prompter& m_prompter;
     QPointer<DataSource> m_source;
     GridRows* m_rows;
     GridLayout m_layout;

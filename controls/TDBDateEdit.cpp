@@ -4,7 +4,7 @@
 #include "controls/DateText.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,9 +12,10 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-TDBDateEdit::TDBDateEdit(Kind kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
-      m_popup(new DateCalendarPopup(this)), m_today([] { return QDate::currentDate(); })
+TDBDateEdit::TDBDateEdit(Prompter& prompter, Kind kind, QWidget* parent)
+    : QWidget(parent), m_prompter(prompter), m_kind(kind), m_edit(new QLineEdit(this)),
+      m_button(new QToolButton(this)), m_popup(new DateCalendarPopup(this)),
+      m_today([] { return QDate::currentDate(); })
 {
     m_button->setArrowType(Qt::DownArrow);
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -101,8 +102,7 @@ void TDBDateEdit::writeBeforeLeaving()
     Field* f = m_link.field();
     if (!f)
         return;
-    Prompter::instance().warning(
-        QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
+    m_prompter.warning(QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
     {
         const QSignalBlocker blocker(m_edit);
         m_edit->setText(typed);

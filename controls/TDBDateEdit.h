@@ -8,6 +8,7 @@
 
 class DataSource;
 class DateCalendarPopup;
+class Prompter;
 class QLineEdit;
 class QToolButton;
 
@@ -29,7 +30,8 @@ public:
         DateTime
     };
 
-    explicit TDBDateEdit(Kind kind = Kind::DateTime, QWidget* parent = nullptr);
+    // The prompter tells that a typed text is no date when a button takes the record.
+    explicit TDBDateEdit(Prompter& prompter, Kind kind = Kind::DateTime, QWidget* parent = nullptr);
     ~TDBDateEdit() override;
 
     void setDataSource(DataSource* source) { m_link.setDataSource(source); }
@@ -72,6 +74,7 @@ private:
     void writeBeforeLeaving();
     bool writeValue(const QVariant& value);
 
+    Prompter& m_prompter;
     Kind m_kind;
     FieldLink m_link;
     QLineEdit* m_edit;

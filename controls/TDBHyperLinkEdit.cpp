@@ -1,15 +1,16 @@
 #include "controls/TDBHyperLinkEdit.h"
 
+#include "prompt/Prompter.h"
 #include "ui/LocalFile.h"
-#include "ui/Prompter.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-TDBHyperLinkEdit::TDBHyperLinkEdit(QWidget* parent)
-    : QLineEdit(parent), m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+TDBHyperLinkEdit::TDBHyperLinkEdit(Prompter& prompter, QWidget* parent)
+    : QLineEdit(parent), m_prompter(prompter),
+      m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     QFont f = font();
     f.setUnderline(true);
@@ -64,14 +65,14 @@ void TDBHyperLinkEdit::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const QUrl url = linkUrl();
     if (url.isEmpty()) {
-        Prompter::instance().warning(NotLocalWarning);
+        m_prompter.warning(NotLocalWarning);
         return;
     }
     // Only a folder: a file would be started with its default program. A
     // relative path would depend on where the program happened to start.
     const QFileInfo folder(url.toLocalFile());
     if (!folder.isAbsolute() || !folder.isDir()) {
-        Prompter::instance().warning(MissingWarning);
+        m_prompter.warning(MissingWarning);
         return;
     }
     if (m_opener)

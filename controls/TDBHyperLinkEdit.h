@@ -7,6 +7,7 @@
 #include <functional>
 
 class DataSource;
+class Prompter;
 
 // A link-style edit bound to a folder field: the text looks like a link, and
 // a double-click opens the folder with the system's file manager (through a
@@ -22,7 +23,8 @@ public:
 
     using Opener = std::function<bool(const QUrl&)>;
 
-    explicit TDBHyperLinkEdit(QWidget* parent = nullptr);
+    // The prompter gives the warnings of a refused double-click.
+    explicit TDBHyperLinkEdit(Prompter& prompter, QWidget* parent = nullptr);
 
     void setDataSource(DataSource* source) { m_link.setDataSource(source); }
     void setDataField(const QString& name) { m_link.setFieldName(name); }
@@ -51,6 +53,7 @@ private:
     void showField();
     void onTextEdited(const QString& text);
 
+    Prompter& m_prompter;
     FieldLink m_link;
     QString m_prefix;
     Opener m_opener;

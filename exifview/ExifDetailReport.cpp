@@ -4,7 +4,7 @@
 #include "exifview/ExifListFunc.h"
 #include "exifview/GeneralExifReader.h"
 #include "exifview/TFormExifInfo.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -49,8 +49,9 @@ std::optional<QString> Coordinate(const TExifInfo& Info, quint16 Tag, bool Latit
 
 } // namespace
 
-ExifDetailReport::ExifDetailReport(TExifInfo& ExifInfo1, TFormExifInfo& FormExifInfo)
-    : FExifInfo(ExifInfo1), FForm(FormExifInfo)
+ExifDetailReport::ExifDetailReport(TExifInfo& ExifInfo1, TFormExifInfo& FormExifInfo,
+                                   Prompter& prompter)
+    : FExifInfo(ExifInfo1), FForm(FormExifInfo), FPrompter(prompter)
 {
 }
 
@@ -65,15 +66,15 @@ void ExifDetailReport::run(const QString& folderText, const QString& fileNameTex
 {
     const QString path = photoPath(folderText, fileNameText);
     if (!QFileInfo(path).isFile()) {
-        Prompter::instance().warning(QStringLiteral("ファイルがありません。"));
+        FPrompter.warning(QStringLiteral("ファイルがありません。"));
         return;
     }
     if (!FExifInfo.IsExif(path)) {
-        Prompter::instance().information(QStringLiteral("このファイルにはEXIF情報がありません。"));
+        FPrompter.information(QStringLiteral("このファイルにはEXIF情報がありません。"));
         return;
     }
     fill(path);
-    Prompter::instance().showModal(FForm);
+    FPrompter.showModal(FForm);
 }
 
 void ExifDetailReport::fill(const QString& Path)

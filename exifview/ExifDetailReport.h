@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Prompter;
 class TExifInfo;
 class TFormExifInfo;
 
@@ -10,15 +11,15 @@ class TFormExifInfo;
 //
 // The main window calls it from BitBtnExifInfoClick with its own reader ExifInfo1, the
 // window FormExifInfo and the texts as its folder and file-name fields show them:
-//     ExifDetailReport(ExifInfo1, *FormExifInfo)
+//     ExifDetailReport(ExifInfo1, *FormExifInfo, prompter)
 //         .run(cxDBHyperLinkEditDir->text(), DBEditFilename->text());
-// A prompter must be installed. A missing file and a file without Exif data are told in a
+// A missing file and a file without Exif data are told in a
 // box; any other failure (an unreadable file, a broken Exif structure) leaves run() as an
 // exception for the program's default error box, and the window does not open.
 class ExifDetailReport
 {
 public:
-    ExifDetailReport(TExifInfo& ExifInfo1, TFormExifInfo& FormExifInfo);
+    ExifDetailReport(TExifInfo& ExifInfo1, TFormExifInfo& FormExifInfo, Prompter& prompter);
 
     // The whole command; returns when the window has been closed (or was not opened).
     void run(const QString& folderText, const QString& fileNameText);
@@ -37,4 +38,5 @@ private:
 
     TExifInfo& FExifInfo;
     TFormExifInfo& FForm;
+    Prompter& FPrompter;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/HelpCommands.h"
 
+#include "catalogue/TDTMPhotoDiary.h"
 #include "controls/BandedGrid.h"
 #include "controls/TCaptionDBNavi.h"
 #include "controls/TDBImage.h"
@@ -9,7 +10,7 @@
 #include "mainwindow/HelpContexts.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/TFormPhotoDiary.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QDir>
 #include <QKeySequence>
@@ -91,7 +92,7 @@ void HelpCommands::openInHelpWindow(int context)
     if (!m_window) {
         const QString collection = HelpCollection::prepare(m_shippedFolder, m_workFolder);
         if (collection.isEmpty()) {
-            Prompter::instance().warning(
+            m_form.dataModule().prompter().warning(
                 QStringLiteral("ヘルプファイルが見つかりません。\r\n%1")
                     .arg(QDir::toNativeSeparators(m_shippedFolder + QLatin1Char('/') +
                                                   HelpCollection::qchName())));

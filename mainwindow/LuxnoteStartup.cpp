@@ -23,14 +23,15 @@ LuxnoteProgram::~LuxnoteProgram()
 }
 LuxnoteProgram::LuxnoteProgram(LuxnoteProgram&&) noexcept = default;
 
-LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& documentsRoot)
+LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
+                            const QString& documentsRoot)
 {
     auto splash = std::make_unique<TFormSplash>();
     splash->showAndPaint();
     QApplication::setApplicationDisplayName(QStringLiteral("ルクスノート"));
 
     LuxnoteProgram program;
-    program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, documentsRoot);
+    program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, prompter, documentsRoot);
     program.dataModule->DataModuleCreate();
     program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
     TFormPhotoDiary& window = *program.mainWindow;

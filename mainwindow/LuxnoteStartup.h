@@ -4,6 +4,7 @@
 #include <memory>
 
 class AbstractSettingsStore;
+class Prompter;
 class TDTMPhotoDiary;
 class TFormPhotoDiary;
 
@@ -20,5 +21,7 @@ struct LuxnoteProgram
 
 // The start sequence: the splash window, the data module (which connects),
 // then the windows in their order; the splash goes once the last window
-// exists. The caller shows the main window and runs the event loop.
-LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, const QString& documentsRoot);
+// exists. The caller shows the main window and runs the event loop. The
+// prompter (not owned) must outlive the program's objects.
+LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
+                            const QString& documentsRoot);

@@ -1,7 +1,7 @@
 #include "mainwindow/OriginalFile.h"
 
+#include "prompt/Prompter.h"
 #include "ui/LocalFile.h"
-#include "ui/Prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,22 +25,23 @@ bool OriginalFile::startsAsJpeg(const QString& file)
     return in.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
 }
 
-void OriginalFile::open(const QString& folder, const QString& fileName, const Opener& opener)
+void OriginalFile::open(const QString& folder, const QString& fileName, const Opener& opener,
+                        Prompter& prompter)
 {
     const QString file = path(folder, fileName);
     if (LocalFile::isNetworkPath(file)) {
-        Prompter::instance().warning(notLocal());
+        prompter.warning(notLocal());
         return;
     }
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile()) {
-        Prompter::instance().warning(missing());
+        prompter.warning(missing());
         return;
     }
     // The names come from a shared catalogue: whatever else they name (a
     // program, a script) is never started with its default program.
     if (!startsAsJpeg(file)) {
-        Prompter::instance().warning(notJpeg());
+        prompter.warning(notJpeg());
         return;
     }
     if (opener)

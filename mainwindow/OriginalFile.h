@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <functional>
 
+class Prompter;
+
 // The original picture file of a record, from the folder and file name as the
 // card shows them, opened with the system's default program. Only a JPEG file
 // (by its first bytes) on this machine's own disks is ever handed on.
@@ -15,7 +17,8 @@ public:
     // The path the two texts name; empty when either is empty.
     static QString path(const QString& folder, const QString& fileName);
     // BitBtnOpenPhotoFileClick: opens the file, or says why it does not.
-    static void open(const QString& folder, const QString& fileName, const Opener& opener);
+    static void open(const QString& folder, const QString& fileName, const Opener& opener,
+                     Prompter& prompter);
     // The file begins as a JPEG stream does.
     static bool startsAsJpeg(const QString& file);
 

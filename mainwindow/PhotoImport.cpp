@@ -7,9 +7,9 @@
 #include "imaging/JpegEncoder.h"
 #include "imaging/RotateBitmap.h"
 #include "mainwindow/RecordCommands.h"
+#include "prompt/Prompter.h"
 #include "settings/TFormGazouSize.h"
 #include "ui/BusyCursor.h"
-#include "ui/Prompter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -142,8 +142,7 @@ void PhotoImport::run(bool askForFile, QString& srcImageFilename)
     ds.append();
 
     if (askForFile) {
-        const std::optional<QString> chosen =
-            Prompter::instance().openFileName(openPictureDialog());
+        const std::optional<QString> chosen = m_dm.prompter().openFileName(openPictureDialog());
         if (!chosen) {
             goBack(lastDir, lastFile);
             return;
@@ -171,7 +170,7 @@ void PhotoImport::run(bool askForFile, QString& srcImageFilename)
             bool turnIt = false;
             if (turn != Turn::None) {
                 BusyCursor::Pause arrow;
-                turnIt = Prompter::instance().askYesNo(MessageKind::Confirmation, turnQuestion());
+                turnIt = m_dm.prompter().askYesNo(MessageKind::Confirmation, turnQuestion());
             }
             if (turnIt)
                 store(turnedAtFullSize(file, turn));
@@ -189,8 +188,7 @@ void PhotoImport::run(bool askForFile, QString& srcImageFilename)
             bool encode = false;
             {
                 BusyCursor::Pause arrow;
-                encode =
-                    Prompter::instance().askYesNo(MessageKind::Confirmation, reencodeQuestion());
+                encode = m_dm.prompter().askYesNo(MessageKind::Confirmation, reencodeQuestion());
             }
             if (encode)
                 store(turnedAtFullSize(file, Turn::None));
@@ -223,7 +221,7 @@ bool PhotoImport::askSize(int width, int height)
     m_sizeWindow.LabelOriginalWidth->setText(QStringLiteral("幅：%1 ピクセル").arg(width));
     m_sizeWindow.LabelOriginalHeight->setText(QStringLiteral("高さ：%1 ピクセル").arg(height));
     BusyCursor::Pause arrow;
-    return Prompter::instance().showModal(m_sizeWindow) == QDialog::Accepted;
+    return m_dm.prompter().showModal(m_sizeWindow) == QDialog::Accepted;
 }
 
 bool PhotoImport::resizeChosen() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PromptTypes.h"
+#include "prompt/PromptTypes.h"
 
 #include <QByteArray>
 #include <QString>

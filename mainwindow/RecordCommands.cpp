@@ -4,7 +4,7 @@
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
 #include "mainwindow/RecordCommandsView.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include "data/RowCheck.h"
 
@@ -94,9 +94,9 @@ DataSet& RecordCommands::photos() const
     return m_dm.IBDataSetPhotoDiary;
 }
 
-void RecordCommands::tellFailure(const QString& firstLine, const QString& message)
+void RecordCommands::tellFailure(const QString& firstLine, const QString& message) const
 {
-    Prompter::instance().error(firstLine + QStringLiteral("\r\n") + message);
+    m_dm.prompter().error(firstLine + QStringLiteral("\r\n") + message);
 }
 
 QString RecordCommands::connectionLost()
@@ -162,11 +162,11 @@ bool RecordCommands::warnUnfitValues()
         return false;
     for (const Field* field : ds.fields()) {
         if (field->required() && isEmptyValue(*field)) {
-            Prompter::instance().warning(missingValue(*field));
+            m_dm.prompter().warning(missingValue(*field));
             return true;
         }
         if (field->tooLong(field->value())) {
-            Prompter::instance().warning(field->tooLongMessage());
+            m_dm.prompter().warning(field->tooLongMessage());
             return true;
         }
     }
@@ -268,8 +268,7 @@ void RecordCommands::resolvePostConflict()
         text = conflictGoneText();
     }
     choices << conflictCopy() << conflictDiscard();
-    const int picked =
-        Prompter::instance().choose(MessageKind::Warning, conflictTitle(), text, choices);
+    const int picked = m_dm.prompter().choose(MessageKind::Warning, conflictTitle(), text, choices);
     if (picked < 0)
         return; // the record stays as typed, in its edit state
     const QString choice = choices[picked];
@@ -325,12 +324,12 @@ void RecordCommands::remove()
     DataSet& ds = photos();
     if (!ds.isActive() || ds.isEmpty())
         return;
-    if (!Prompter::instance().askYesNo(MessageKind::Information, deleteQuestion()))
+    if (!m_dm.prompter().askYesNo(MessageKind::Information, deleteQuestion()))
         return;
     const QString failure = QStringLiteral("レコードを削除できませんでした。");
     commitRetainingAround(
         failure, [&ds] { ds.deleteRecord(); },
-        [&ds, failure] {
+        [this, &ds, failure] {
             // Another user changed or deleted it meanwhile: say so and show
             // what the catalogue holds now.
             tellFailure(failure, RowCheck::conflictMessage());
@@ -463,7 +462,7 @@ void RecordCommands::reconnectAfterLoss(const std::optional<QDateTime>& remember
     m_commitsRetained = 0;
     if (remembered)
         ds.locate(kShootingDate, *remembered);
-    m_dm.heldRecord.giveBack(ds);
+    m_dm.heldRecord.giveBack(ds, m_dm.prompter());
 }
 
 bool RecordCommands::closeQuery()
@@ -472,7 +471,7 @@ bool RecordCommands::closeQuery()
     if (!writeTypedText())
         return false;
     if (ds.isActive() && !ds.isEmpty() && ds.fieldByName(kShootingDate)->isNull()) {
-        Prompter::instance().warning(closeRefusal());
+        m_dm.prompter().warning(closeRefusal());
         return false;
     }
     return true;
@@ -485,9 +484,9 @@ bool RecordCommands::close()
     // Typing held since a lost connection, with no connection since to give
     // it back to: the user decides, having seen it.
     if (!m_dm.heldRecord.isEmpty() && !isPending(photos()) &&
-        !Prompter::instance().askYesNo(MessageKind::Warning,
-                                       HeldRecord::notStored(m_dm.heldRecord.text()) +
-                                           QStringLiteral("\r\n\r\n") + closeWithoutStoring()))
+        !m_dm.prompter().askYesNo(MessageKind::Warning,
+                                  HeldRecord::notStored(m_dm.heldRecord.text()) +
+                                      QStringLiteral("\r\n\r\n") + closeWithoutStoring()))
         return false;
     try {
         postPending(photos());
@@ -502,10 +501,10 @@ bool RecordCommands::close()
     } catch (const DatabaseError& e) {
         if (connectionGone(e)) {
             // Nothing more can be stored; the user may still end the program.
-            return Prompter::instance().askYesNo(MessageKind::Warning,
-                                                 connectionLost() + QStringLiteral("\r\n") +
-                                                     closeWithoutStoring() +
-                                                     QStringLiteral("\r\n\r\n") + e.message());
+            return m_dm.prompter().askYesNo(MessageKind::Warning,
+                                            connectionLost() + QStringLiteral("\r\n") +
+                                                closeWithoutStoring() + QStringLiteral("\r\n\r\n") +
+                                                e.message());
         }
         tellFailure(postFailure(), e.message());
         return false;

@@ -88,7 +88,7 @@ public:
         return QStringLiteral("入力中の内容は登録できません。登録せずに終了しますか？");
     }
     // An error box: a Japanese first line, then the database's message.
-    static void tellFailure(const QString& firstLine, const QString& message);
+    void tellFailure(const QString& firstLine, const QString& message) const;
     // The box that a post refused by another user's change brings up.
     static QString conflictTitle() { return QStringLiteral("他のユーザーとの競合"); }
     static QString conflictText(const QStringList& theirFields, const QStringList& myFields);

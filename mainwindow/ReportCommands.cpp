@@ -4,11 +4,10 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "catalogue/TDTMPhotoDiary.h"
-#include "mainwindow/ReportPrompterAdapter.h"
+#include "prompt/Prompter.h"
 #include "report/ReportDesignerDialog.h"
 #include "report/ReportError.h"
 #include "report/ReportPreviewDialog.h"
-#include "ui/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +28,7 @@ ReportCommands::TemplateChoice ReportCommands::chooseTemplate()
     options.folder =
         remembered.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(remembered).path());
     options.fileName = remembered;
-    const std::optional<QString> chosen = Prompter::instance().openFileName(options);
+    const std::optional<QString> chosen = m_dm.prompter().openFileName(options);
     if (!chosen) {
         session->close();
         return TemplateChoice::Cancelled;
@@ -43,7 +42,7 @@ ReportCommands::TemplateChoice ReportCommands::chooseTemplate()
             // The user picked this file: going on with the template held
             // before would print or edit another one than asked for.
             session->close();
-            Prompter::instance().error(e.message());
+            m_dm.prompter().error(e.message());
             return TemplateChoice::Unreadable;
         }
     }
@@ -57,25 +56,24 @@ void ReportCommands::BitBtnFreeInsatuClick()
     if (photos.state() == DataSet::State::Edit || photos.state() == DataSet::State::Insert)
         photos.post();
     if (photos.isEmpty()) {
-        Prompter::instance().information(noDataMessage());
+        m_dm.prompter().information(noDataMessage());
         return;
     }
     if (chooseTemplate() != TemplateChoice::Chosen)
         return;
 
-    ReportPrompterAdapter prompter(Prompter::instance());
     // The report walks the photo dataset; the window's controls must not follow.
     photos.disableControls();
     const auto restore = qScopeGuard([&photos] { photos.enableControls(); });
     ReportPreviewDialog preview(m_dm.frxRepFreeInsatu.reportTemplate(), &m_dm.frxDBDsPhotoLibrary,
-                                prompter, m_parent);
+                                m_dm.prompter(), m_parent);
     // The built-in list goes by the name of the template file it stands for.
     QString templatePath = m_dm.frxRepFreeInsatu.fileName();
     if (templatePath.isEmpty())
         templatePath = SettingsKeys::fr3Filename(QString()).defaultText;
     preview.setDocumentName(QFileInfo(templatePath).completeBaseName());
     if (!preview.wasCancelled())
-        Prompter::instance().showModal(preview);
+        m_dm.prompter().showModal(preview);
 }
 
 void ReportCommands::BitBtnFreeDesignClick()
@@ -86,11 +84,10 @@ void ReportCommands::BitBtnFreeDesignClick()
     if (choice == TemplateChoice::Cancelled)
         m_dm.frxRepFreeInsatu.setFileName(untitledFileName());
 
-    ReportPrompterAdapter prompter(Prompter::instance());
     DataSet& photos = m_dm.IBDataSetPhotoDiary;
     photos.disableControls();
     const auto restore = qScopeGuard([&photos] { photos.enableControls(); });
-    ReportDesignerDialog designer(m_dm.frxRepFreeInsatu, &m_dm.frxDBDsPhotoLibrary, prompter,
+    ReportDesignerDialog designer(m_dm.frxRepFreeInsatu, &m_dm.frxDBDsPhotoLibrary, m_dm.prompter(),
                                   m_parent);
-    Prompter::instance().showModal(designer);
+    m_dm.prompter().showModal(designer);
 }

@@ -2,7 +2,7 @@
 
 #include "catalogue/TDTMPhotoDiary.h"
 #include "mainwindow/RecordCommands.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,7 +36,7 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
 {
     const auto built = RecordSelection::build(input);
     if (const auto* refusal = std::get_if<RecordSelection::Refusal>(&built)) {
-        Prompter::instance().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
+        m_dm.prompter().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
         return std::nullopt;
     }
     if (!m_commands.postTypedRecord())
@@ -45,6 +45,6 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
     reopen(RecordSelection::selectStatement(query.where), query.params);
     const int count = photos().recordCount();
     if (count == 0)
-        Prompter::instance().information(RecordSelection::nothingFound());
+        m_dm.prompter().information(RecordSelection::nothingFound());
     return count;
 }

@@ -18,11 +18,11 @@
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
+#include "prompt/Prompter.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
 #include "ui/LocalFile.h"
 #include "ui/LuxApplication.h"
-#include "ui/Prompter.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -165,10 +165,11 @@ void TFormPhotoDiary::connectHandlers()
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(SButtonVersion, &QToolButton::clicked, this,
-            [] { Prompter::instance().information(VersionBox::text()); });
+            [this] { m_dm.prompter().information(VersionBox::text()); });
     connect(BitBtnOpenPhotoFile, &QPushButton::clicked, this, [this] {
         // As the card shows them, unposted changes included.
-        OriginalFile::open(cxDBHyperLinkEditDir->text(), DBEditFilename->text(), m_fileOpener);
+        OriginalFile::open(cxDBHyperLinkEditDir->text(), DBEditFilename->text(), m_fileOpener,
+                           m_dm.prompter());
     });
     connect(BitBtnExifInfo, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnExifInfoClick);
     connect(BitBtnSettei, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnSetteiClick);
@@ -290,7 +291,7 @@ void TFormPhotoDiary::cxGridDBTPhotoCellClick(int record, const QString& caption
 void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
 {
     if (urls.size() != 1) {
-        Prompter::instance().warning(QStringLiteral("ドロップするファイルは１個にしてください。"));
+        m_dm.prompter().warning(QStringLiteral("ドロップするファイルは１個にしてください。"));
         return;
     }
     // Only a file on this machine is ever read; a web address dragged from a
@@ -299,7 +300,7 @@ void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
     const QString path = LocalFile::pathOf(urls.constFirst());
     if (path.isEmpty() ||
         QLatin1Char('.') + QFileInfo(path).suffix().toUpper() != QLatin1String(".JPG")) {
-        Prompter::instance().warning(QStringLiteral("JPGファイルではありません。"));
+        m_dm.prompter().warning(QStringLiteral("JPGファイルではありません。"));
         return;
     }
     SrcImageFilename = path;
@@ -320,7 +321,7 @@ void TFormPhotoDiary::BtnLoadImageFileClick(bool fromButton)
     } catch (const AbortOperation&) {
         // Refused with its own message.
     } catch (const std::exception& error) {
-        LuxApplication::showException(error);
+        LuxApplication::showException(error, m_dm.prompter());
     }
 }
 
@@ -335,7 +336,7 @@ void TFormPhotoDiary::setSettingsWindow(TFormSettei& window)
 void TFormPhotoDiary::BitBtnSetteiClick()
 {
     if (m_settingsWindow)
-        Prompter::instance().showModal(*m_settingsWindow);
+        m_dm.prompter().showModal(*m_settingsWindow);
 }
 
 void TFormPhotoDiary::BitBtnExifInfoClick()
@@ -344,10 +345,10 @@ void TFormPhotoDiary::BitBtnExifInfoClick()
         return;
     try {
         // The texts as the card shows them, unposted edits included.
-        ExifDetailReport(ExifInfo1, *m_exifWindow)
+        ExifDetailReport(ExifInfo1, *m_exifWindow, m_dm.prompter())
             .run(cxDBHyperLinkEditDir->text(), DBEditFilename->text());
     } catch (const std::exception& error) {
-        LuxApplication::showException(error);
+        LuxApplication::showException(error, m_dm.prompter());
     }
 }
 
@@ -357,7 +358,7 @@ void TFormPhotoDiary::cxButtonRotateClick(int direction)
         m_rotation.cxButtonRotateClick(direction);
     } catch (const AbortOperation&) {
     } catch (const std::exception& error) {
-        LuxApplication::showException(error);
+        LuxApplication::showException(error, m_dm.prompter());
     }
 }
 

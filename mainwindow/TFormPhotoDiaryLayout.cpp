@@ -139,14 +139,15 @@ QWidget* TFormPhotoDiary::buildCardPage()
     cxDBLookupComboKeyword = bound(new TDBLookupCombo(page), photos, "KEYWORD");
     cxDBLookupComboKeyword->setListSource(&m_dm.DsrKeyword, QStringLiteral("KEYWORD"));
     DBEdit4 = bound(new TDBReturnEdit(page), photos, "TITLE");
-    cxDBDateEdit1 = bound(new TDBDateEdit(TDBDateEdit::Kind::DateTime, page), photos, "SATUEIBI");
+    cxDBDateEdit1 = bound(new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::DateTime, page),
+                          photos, "SATUEIBI");
     cxDBDateEdit1->setReturnNext(true);
     cxDBLookupComboSatueisha = bound(new TDBLookupCombo(page), photos, "SATUEISHA");
     cxDBLookupComboSatueisha->setListSource(&m_dm.DsrSatueisha, QStringLiteral("SATUEISHA"));
     DBEdit6 = bound(new TDBReturnEdit(page), photos, "MAKER");
     DBEdit1 = bound(new TDBReturnEdit(page), photos, "SATUEITI");
     DBEdit7 = bound(new TDBReturnEdit(page), photos, "CAMERA");
-    cxDBHyperLinkEditDir = bound(new TDBHyperLinkEdit(page), photos, "DIRNAME");
+    cxDBHyperLinkEditDir = bound(new TDBHyperLinkEdit(m_dm.prompter(), page), photos, "DIRNAME");
     cxDBHyperLinkEditDir->setToolTip(QStringLiteral("ダブルクリックでフォルダを開く"));
     cxDBHyperLinkEditDir->setReturnNext(true);
     DBEditFilename = bound(new TDBReturnEdit(page), photos, "FILENAME");
@@ -193,8 +194,10 @@ QWidget* TFormPhotoDiary::buildContestPanel()
     DBEdit5 = bound(new TDBReturnEdit(panel), photos, "OUBOSAKI");
     DBEdit8 = bound(new TDBReturnEdit(panel), photos, "OUBOTHEME");
     DBEdit9 = bound(new TDBReturnEdit(panel), photos, "OUBOTITLE");
-    cxDBDateEdit2 = bound(new TDBDateEdit(TDBDateEdit::Kind::Date, panel), photos, "SIMEKIRIBI");
-    cxDBDateEdit3 = bound(new TDBDateEdit(TDBDateEdit::Kind::Date, panel), photos, "OUBOBI");
+    cxDBDateEdit2 = bound(new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::Date, panel), photos,
+                          "SIMEKIRIBI");
+    cxDBDateEdit3 =
+        bound(new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::Date, panel), photos, "OUBOBI");
     cxDBDateEdit2->setReturnNext(true);
     cxDBDateEdit3->setReturnNext(true);
     DBMemo2 = bound(new TDBMemo(panel), photos, "BIKOU");
@@ -216,7 +219,7 @@ QWidget* TFormPhotoDiary::buildListPage()
     page->installEventFilter(this);
     page->setAcceptDrops(true);
     auto* box = new QVBoxLayout(page);
-    cxGridDBTPhoto = new BandedGrid(page);
+    cxGridDBTPhoto = new BandedGrid(m_dm.prompter(), page);
     QFont gridFont = font();
     gridFont.setPixelSize(15);
     cxGridDBTPhoto->setFont(gridFont);
@@ -314,8 +317,10 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     EditSatueiti = edit();
     cxCheckBoxSatueibi = check(QStringLiteral("撮影日が"));
     // Unbound date editors that may stay empty: a range open at either end.
-    cxDateEditSatueibiFrom = new TDBDateEdit(TDBDateEdit::Kind::Date, PanelBottomRight);
-    cxDateEditSatueibiTo = new TDBDateEdit(TDBDateEdit::Kind::Date, PanelBottomRight);
+    cxDateEditSatueibiFrom =
+        new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::Date, PanelBottomRight);
+    cxDateEditSatueibiTo =
+        new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::Date, PanelBottomRight);
     for (TDBDateEdit* d : {cxDateEditSatueibiFrom, cxDateEditSatueibiTo})
         d->setReturnNext(true);
     cxCheckBoxOubosaki = check(QStringLiteral("応募先が"));

@@ -3,7 +3,6 @@
 #include "mainwindow/LuxnoteStartup.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "ui/LuxApplication.h"
-#include "ui/Prompter.h"
 #include "ui/QtPrompter.h"
 
 #include <QStandardPaths>
@@ -12,11 +11,12 @@ int main(int argc, char** argv)
 {
     // Outlives the windows and the data module: the engine stops after them.
     const ClientShutdown shutdown;
-    LuxApplication app(argc, argv);
-    Prompter::install(std::make_unique<QtPrompter>());
-    SettingsStore settings;
-    LuxnoteProgram program =
-        startLuxnote(settings, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Every box of the program, the default error box included, goes through it.
+    QtPrompter prompter;
+    LuxApplication app(argc, argv, &prompter);
+    SettingsStore settings(SettingsStore::currentExeName(), &prompter);
+    LuxnoteProgram program = startLuxnote(
+        settings, prompter, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     program.mainWindow->show();
     return app.exec();
 }

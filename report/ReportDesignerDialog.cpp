@@ -1,5 +1,6 @@
 #include "report/ReportDesignerDialog.h"
 
+#include "prompt/Prompter.h"
 #include "report/BandSettingsDialog.h"
 #include "report/DesignerPageTabs.h"
 #include "report/DesignerPropertyPanel.h"
@@ -13,7 +14,6 @@
 #include "report/ReportFonts.h"
 #include "report/ReportLimits.h"
 #include "report/ReportPreviewDialog.h"
-#include "report/ReportPrompter.h"
 #include "report/ReportUnits.h"
 #include "report/SaveFileChooser.h"
 #include "report/TemplateReader.h"
@@ -31,12 +31,13 @@
 #include <cmath>
 
 namespace {
-const QString Filter = QStringLiteral("fr3ファイル (*.fr3);;すべてのファイル (*.*)");
+const std::vector<FileFilter> Filters{{QStringLiteral("fr3ファイル"), QStringLiteral("*.fr3")},
+                                      {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")}};
 const QString Untitled = QStringLiteral("untitled.fr3");
 } // namespace
 
-ReportDesignerDialog::ReportDesignerDialog(Report& report, ReportData* data,
-                                           ReportPrompter& prompter, QWidget* parent)
+ReportDesignerDialog::ReportDesignerDialog(Report& report, ReportData* data, Prompter& prompter,
+                                           QWidget* parent)
     : QDialog(parent), FReport(report), FData(data), FPrompter(prompter),
       FDocument(report.reportTemplate()), FSavedTemplate(report.reportTemplate())
 {
@@ -234,7 +235,8 @@ bool ReportDesignerDialog::mayLeaveTemplate()
 {
     if (FDocument.undoStack()->isClean())
         return true;
-    switch (FPrompter.choose(this, QStringLiteral("テンプレートの変更を保存しますか？"),
+    switch (FPrompter.choose(MessageKind::Confirmation, {},
+                             QStringLiteral("テンプレートの変更を保存しますか？"),
                              {QStringLiteral("保存"), QStringLiteral("保存しない")})) {
     case 0:
         return save(); // a failed or cancelled save keeps the template open
@@ -268,9 +270,11 @@ void ReportDesignerDialog::openTemplate()
 {
     if (!mayLeaveTemplate())
         return;
-    const QString path =
-        FPrompter.openFileName(this, QStringLiteral("fr3ファイルを開く"),
-                               QFileInfo(FReport.fileName()).absolutePath(), Filter);
+    const QString path = FPrompter
+                             .openFileName({.title = QStringLiteral("fr3ファイルを開く"),
+                                            .folder = QFileInfo(FReport.fileName()).absolutePath(),
+                                            .filters = Filters})
+                             .value_or(QString());
     if (path.isEmpty())
         return;
     try {
@@ -281,7 +285,7 @@ void ReportDesignerDialog::openTemplate()
         FReport.setFileName(path);
         updateTitle();
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
     }
 }
 
@@ -296,7 +300,7 @@ bool ReportDesignerDialog::save()
         FSavedTemplate = FDocument.reportTemplate();
         return true;
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
         return false;
     }
 }
@@ -304,8 +308,8 @@ bool ReportDesignerDialog::save()
 bool ReportDesignerDialog::saveAs()
 {
     const QString name = FReport.fileName().isEmpty() ? Untitled : FReport.fileName();
-    const QString path = SaveFileChooser::choose(
-        FPrompter, this, QStringLiteral("名前を付けて保存"), name, Filter, QStringLiteral("fr3"));
+    const QString path = SaveFileChooser::choose(FPrompter, QStringLiteral("名前を付けて保存"),
+                                                 name, Filters, QStringLiteral("fr3"));
     if (path.isEmpty())
         return false;
     FReport.setFileName(path);
@@ -344,7 +348,7 @@ QString ReportDesignerDialog::addBand(BandKind kind)
 {
     const QString name = FDocument.addBand(FScene->page(), kind, FData ? FData->name() : QString());
     if (name.isEmpty())
-        FPrompter.information(this, QStringLiteral("このバンドはすでにあります。"));
+        FPrompter.information(QStringLiteral("このバンドはすでにあります。"));
     else
         FScene->setCurrentBand(FScene->page(), name);
     return name;
@@ -355,7 +359,6 @@ void ReportDesignerDialog::addPage()
     // No more than a template file may hold, so what is saved opens again.
     if (FDocument.reportTemplate().pages.size() >= ReportLimits::MaxTemplatePages) {
         FPrompter.information(
-            this,
             QStringLiteral("ページは %1 ページまでです。").arg(ReportLimits::MaxTemplatePages));
         return;
     }
@@ -367,7 +370,7 @@ void ReportDesignerDialog::addPage()
 void ReportDesignerDialog::removeCurrentPage()
 {
     if (FDocument.reportTemplate().pages.size() <= 1) {
-        FPrompter.information(this, QStringLiteral("最後のページは削除できません。"));
+        FPrompter.information(QStringLiteral("最後のページは削除できません。"));
         return;
     }
     FDocument.removePage(FScene->page());

@@ -11,7 +11,7 @@ class DesignerView;
 class FieldListWidget;
 class Report;
 class ReportData;
-class ReportPrompter;
+class Prompter;
 class QToolBar;
 
 // The modal report designer. It edits the report's template in place; open,
@@ -21,7 +21,7 @@ class ReportDesignerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ReportDesignerDialog(Report& report, ReportData* data, ReportPrompter& prompter,
+    ReportDesignerDialog(Report& report, ReportData* data, Prompter& prompter,
                          QWidget* parent = nullptr);
     ~ReportDesignerDialog() override;
 
@@ -72,7 +72,7 @@ private:
 
     Report& FReport;
     ReportData* FData;
-    ReportPrompter& FPrompter;
+    Prompter& FPrompter;
     DesignerDocument FDocument;
     // What the report holds again when edits are given up at 保存しない.
     ReportTemplate FSavedTemplate;

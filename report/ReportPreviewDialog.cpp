@@ -1,5 +1,6 @@
 #include "report/ReportPreviewDialog.h"
 
+#include "prompt/Prompter.h"
 #include "report/PageSetupDialog.h"
 #include "report/PdfExporter.h"
 #include "report/PreparedReportFile.h"
@@ -9,7 +10,6 @@
 #include "report/ReportFonts.h"
 #include "report/ReportLayouter.h"
 #include "report/ReportPrintJob.h"
-#include "report/ReportPrompter.h"
 #include "report/SaveFileChooser.h"
 
 #include <QAction>
@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -37,40 +36,18 @@ namespace {
 const QList<int> ZoomSteps{25, 50, 75, 100, 125, 150, 200, 300, 400};
 constexpr double ThumbnailPixelsPerMm = 0.6;
 
-// A modal progress window with キャンセル that shows only when the work takes
-// longer than the preview's delay, so short work goes by without it; a
-// maximum of 0 shows a busy bar.
-class ProgressWindow
+// Told each page of an export or a print.
+PageProgress pageCallback(Progress& progress)
 {
-public:
-    ProgressWindow(const QString& label, int maximum, const QString& title, QWidget* parent)
-        : FDialog(label, QStringLiteral("キャンセル"), 0, maximum, parent)
-    {
-        FDialog.setWindowTitle(title);
-        FDialog.setWindowModality(Qt::ApplicationModal);
-        FDialog.setMinimumDuration(ReportPreviewDialog::ProgressDelayMs);
-        FDialog.setValue(0); // starts the delay after which it shows
-    }
-
-    QProgressDialog& dialog() { return FDialog; }
-
-    // Told each page of an export or a print; a modal progress window
-    // handles pending events in setValue().
-    PageProgress pageCallback()
-    {
-        return [this](int done, int) {
-            FDialog.setValue(done);
-            return !FDialog.wasCanceled();
-        };
-    }
-
-private:
-    QProgressDialog FDialog;
-};
+    return [&progress](int done, int) {
+        progress.setValue(done);
+        return !progress.wasCancelled();
+    };
+}
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& tpl, ReportData* data,
-                                         ReportPrompter& prompter, QWidget* parent)
+                                         Prompter& prompter, QWidget* parent)
     : QDialog(parent), FTemplate(tpl), FData(data), FPrompter(prompter)
 {
     setWindowTitle(QStringLiteral("プレビュー"));
@@ -88,18 +65,18 @@ bool ReportPreviewDialog::layOut()
     {
         // A long report shows how far it has come, stays responsive, and can
         // be stopped; a short one is done before the progress window would show.
-        ProgressWindow progress(QStringLiteral("印刷の準備をしています…"), 0, windowTitle(),
-                                parentWidget() ? parentWidget() : this);
+        const std::unique_ptr<Progress> progress =
+            progressWindow(QStringLiteral("印刷の準備をしています…"), 0);
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         const auto onProgress = [&](int records) {
+            progress->setValue(records);
             if (sinceEvents.elapsed() >= 50) {
-                progress.dialog().setLabelText(
-                    QStringLiteral("印刷の準備をしています… %1件").arg(records));
+                progress->setLabelText(QStringLiteral("印刷の準備をしています… %1件").arg(records));
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
-            return !progress.dialog().wasCanceled();
+            return !progress->wasCancelled();
         };
         try {
             setReport(
@@ -116,11 +93,17 @@ bool ReportPreviewDialog::layOut()
         }
     }
     if (!failure.isEmpty())
-        FPrompter.error(parentWidget() ? parentWidget() : this, failure);
+        FPrompter.error(failure);
     return !FCancelled;
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+std::unique_ptr<Progress> ReportPreviewDialog::progressWindow(const QString& label, int maximum)
+{
+    return FPrompter.progress(
+        {.title = windowTitle(), .label = label, .maximum = maximum, .delayMs = ProgressDelayMs});
+}
 
 void ReportPreviewDialog::buildUi()
 {
@@ -385,7 +368,7 @@ bool ReportPreviewDialog::findNext(const QString& text)
     }
     if (FHits.isEmpty()) {
         refreshPage();
-        FPrompter.information(this, QStringLiteral("「%1」は見つかりません。").arg(text));
+        FPrompter.information(QStringLiteral("「%1」は見つかりません。").arg(text));
         return false;
     }
     FHitIndex = (FHitIndex + 1) % FHits.size();
@@ -424,37 +407,37 @@ void ReportPreviewDialog::setDocumentName(const QString& name)
 
 void ReportPreviewDialog::exportPdf()
 {
-    const QString path =
-        SaveFileChooser::choose(FPrompter, this, QStringLiteral("PDFファイルに出力"),
-                                FDocumentName + QStringLiteral(".pdf"),
-                                QStringLiteral("PDFファイル (*.pdf)"), QStringLiteral("pdf"));
+    const QString path = SaveFileChooser::choose(
+        FPrompter, QStringLiteral("PDFファイルに出力"), FDocumentName + QStringLiteral(".pdf"),
+        {{QStringLiteral("PDFファイル"), QStringLiteral("*.pdf")}}, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    ProgressWindow progress(QStringLiteral("PDFファイルに出力しています…"), pageCount(),
-                            windowTitle(), this);
+    const std::unique_ptr<Progress> progress =
+        progressWindow(QStringLiteral("PDFファイルに出力しています…"), pageCount());
     try {
         PdfOptions options;
         options.title = windowTitle();
-        PdfExporter::exportPdf(FReport, path, options, progress.pageCallback());
+        PdfExporter::exportPdf(FReport, path, options, pageCallback(*progress));
     } catch (const ReportCancelled&) {
         // Stopped by the user: no file was written.
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
     }
 }
 
 void ReportPreviewDialog::savePrepared()
 {
     const QString ext = PreparedReportFile::extension();
-    const QString path = SaveFileChooser::choose(FPrompter, this, QStringLiteral("印刷結果を保存"),
-                                                 QStringLiteral("%1.%2").arg(FDocumentName, ext),
-                                                 QStringLiteral("印刷結果 (*.%1)").arg(ext), ext);
+    const QString path =
+        SaveFileChooser::choose(FPrompter, QStringLiteral("印刷結果を保存"),
+                                QStringLiteral("%1.%2").arg(FDocumentName, ext),
+                                {{QStringLiteral("印刷結果"), QStringLiteral("*.") + ext}}, ext);
     if (path.isEmpty())
         return;
     try {
         PreparedReportFile::save(FReport, path);
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
     }
 }
 
@@ -462,8 +445,12 @@ void ReportPreviewDialog::loadPrepared()
 {
     const QString ext = PreparedReportFile::extension();
     const QString path =
-        FPrompter.openFileName(this, QStringLiteral("印刷結果を開く"), QString(),
-                               QStringLiteral("印刷結果 (*.%1);;すべてのファイル (*.*)").arg(ext));
+        FPrompter
+            .openFileName(
+                {.title = QStringLiteral("印刷結果を開く"),
+                 .filters = {{QStringLiteral("印刷結果"), QStringLiteral("*.") + ext},
+                             {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")}}})
+            .value_or(QString());
     if (path.isEmpty())
         return;
     try {
@@ -473,7 +460,7 @@ void ReportPreviewDialog::loadPrepared()
         FTemplate.pages.clear();
         setReport(std::move(loaded));
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
     }
 }
 
@@ -492,14 +479,14 @@ void ReportPreviewDialog::print()
     if (FPrompter.showModal(dialog) != QDialog::Accepted)
         return;
     const ReportPrintJob::Range range = ReportPrintJob::rangeOf(*printer, FPage, pageCount());
-    ProgressWindow progress(QStringLiteral("印刷しています…"), range.to - range.from + 1,
-                            windowTitle(), this);
+    const std::unique_ptr<Progress> progress =
+        progressWindow(QStringLiteral("印刷しています…"), range.to - range.from + 1);
     try {
-        ReportPrintJob::print(FReport, *printer, range, progress.pageCallback());
+        ReportPrintJob::print(FReport, *printer, range, pageCallback(*progress));
     } catch (const ReportCancelled&) {
         // Stopped by the user: the job was aborted.
     } catch (const ReportError& e) {
-        FPrompter.error(this, e.message());
+        FPrompter.error(e.message());
     }
 }
 

@@ -20,7 +20,8 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 class ReportData;
-class ReportPrompter;
+class Progress;
+class Prompter;
 
 // The modal print preview: page view with zoom, page navigator, thumbnails,
 // outline and find; page setup lays the report out again; print, PDF export,
@@ -30,7 +31,7 @@ class ReportPreviewDialog : public QDialog
     Q_OBJECT
 public:
     // Prepares the template over the data; page setup can lay it out again.
-    ReportPreviewDialog(const ReportTemplate& tpl, ReportData* data, ReportPrompter& prompter,
+    ReportPreviewDialog(const ReportTemplate& tpl, ReportData* data, Prompter& prompter,
                         QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
@@ -72,6 +73,10 @@ private:
     void buildUi();
     void connectUi();
     bool layOut();
+    // A progress window with キャンセル that shows only when the work takes
+    // longer than ProgressDelayMs, so short work goes by without it; a
+    // maximum of 0 shows a busy bar.
+    std::unique_ptr<Progress> progressWindow(const QString& label, int maximum);
     void setReport(PreparedReport report);
     void refreshPage();
     void refreshOutline();
@@ -81,7 +86,7 @@ private:
 
     ReportTemplate FTemplate;
     ReportData* FData;
-    ReportPrompter& FPrompter;
+    Prompter& FPrompter;
     PreparedReport FReport;
     std::unique_ptr<PageRenderer> FRenderer;
     int FPage = 0;

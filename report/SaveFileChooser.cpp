@@ -1,20 +1,26 @@
 #include "report/SaveFileChooser.h"
 
-#include "report/ReportPrompter.h"
+#include "prompt/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QString SaveFileChooser::choose(ReportPrompter& prompter, QWidget* parent, const QString& title,
-                                const QString& fileName, const QString& filter,
-                                const QString& extension)
+QString SaveFileChooser::choose(Prompter& prompter, const QString& title, const QString& fileName,
+                                const std::vector<FileFilter>& filters, const QString& extension)
 {
-    QString path = prompter.saveFileName(parent, title, fileName, filter, extension);
+    FileDialogOptions options;
+    options.title = title;
+    if (const QFileInfo info(fileName); info.isAbsolute())
+        options.folder = info.absolutePath();
+    options.fileName = fileName;
+    options.filters = filters;
+    options.defaultExtension = extension;
+    QString path = prompter.saveFileName(options).value_or(QString());
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty() && !extension.isEmpty()) {
         path += u'.' + extension;
-        if (QFileInfo::exists(path) && !prompter.confirm(parent, overwriteQuestion(path)))
+        if (QFileInfo::exists(path) && !prompter.confirm(overwriteQuestion(path)))
             return {};
     }
     return path;

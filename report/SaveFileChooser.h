@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "prompt/PromptTypes.h"
 
-class QWidget;
-class ReportPrompter;
+#include <QString>
+#include <vector>
+
+class Prompter;
 
 // Asks for the name of a file to write. A name given without an extension
 // gets the default one, and a file of the completed name that exists is
@@ -14,8 +16,8 @@ class SaveFileChooser
 {
 public:
     // The full path, or empty when the user cancelled (also at the overwrite question).
-    static QString choose(ReportPrompter& prompter, QWidget* parent, const QString& title,
-                          const QString& fileName, const QString& filter, const QString& extension);
+    static QString choose(Prompter& prompter, const QString& title, const QString& fileName,
+                          const std::vector<FileFilter>& filters, const QString& extension);
 
     static QString overwriteQuestion(const QString& path);
 };

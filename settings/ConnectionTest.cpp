@@ -3,8 +3,8 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
+#include "prompt/Prompter.h"
 #include "settings/CatalogueSwitch.h"
-#include "ui/Prompter.h"
 
 QString ConnectionTest::failure()
 {
@@ -34,7 +34,7 @@ bool ConnectionTest::keepPendingWork()
         QString text = pendingWorkFailure() + QStringLiteral("\r\n") + e.message();
         if (!m_dm.heldRecord.isEmpty())
             text += QStringLiteral("\r\n\r\n") + HeldRecord::keptUntilConnected();
-        Prompter::instance().error(text);
+        m_dm.prompter().error(text);
         return gone;
     }
     return true;
@@ -50,10 +50,10 @@ bool ConnectionTest::run(const QString& databaseName)
         // Unreachable, a wrong password, a cancelled login, no lists: the
         // user is told the one thing to do about it.
         qInfo("Connection test failed: %s", e.what());
-        Prompter::instance().warning(failure());
+        m_dm.prompter().warning(failure());
         return false;
     }
-    Prompter::instance().information(success());
-    m_dm.heldRecord.giveBack(m_dm.IBDataSetPhotoDiary);
+    m_dm.prompter().information(success());
+    m_dm.heldRecord.giveBack(m_dm.IBDataSetPhotoDiary, m_dm.prompter());
     return true;
 }

@@ -4,13 +4,13 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/DatabaseError.h"
+#include "prompt/Prompter.h"
 #include "settings/ConnectionTest.h"
 #include "settings/ListGrid.h"
 #include "settings/ListStore.h"
 #include "settings/PageSwitchGuard.h"
 #include "settings/SettingsLook.h"
 #include "settings/ThemeChoiceBox.h"
-#include "ui/Prompter.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -197,7 +197,7 @@ bool TFormSettei::cxPageControlSetteiPageChanging()
 {
     if (!IsChanged)
         return true;
-    Prompter::instance().warning(pageSwitchRefusal());
+    m_dm.prompter().warning(pageSwitchRefusal());
     return false;
 }
 
@@ -208,7 +208,7 @@ void TFormSettei::BitBtnOKClick()
             return; // the edits stay, to be saved again or abandoned
         IsChanged = false;
     }
-    if (!Prompter::instance().askYesNo(MessageKind::Confirmation, continueQuestion()))
+    if (!m_dm.prompter().askYesNo(MessageKind::Confirmation, continueQuestion()))
         accept();
 }
 
@@ -272,11 +272,11 @@ bool TFormSettei::saveList(ListGrid* grid, Table& table, const QString& column,
     try {
         refused = ListStore::save(table, column, grid->texts(), fixed);
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(listSaveFailure() + QStringLiteral("\r\n") + e.message());
+        m_dm.prompter().error(listSaveFailure() + QStringLiteral("\r\n") + e.message());
         return false;
     }
     if (!refused.empty())
-        Prompter::instance().warning(ListStore::refusedMessage(refused));
+        m_dm.prompter().warning(ListStore::refusedMessage(refused));
     return true;
 }
 
@@ -331,7 +331,7 @@ bool TFormSettei::OnlySysdbaCan()
 {
     if (m_dm.CurrentUserName == QStringLiteral("SYSDBA"))
         return true;
-    Prompter::instance().warning(sysdbaOnly());
+    m_dm.prompter().warning(sysdbaOnly());
     return false;
 }
 
@@ -343,7 +343,7 @@ void TFormSettei::LMDFileOpenDBFileChange()
 
 void TFormSettei::LMDFileOpenDBFileBrowseClick()
 {
-    const auto chosen = Prompter::instance().openFileName(
+    const auto chosen = m_dm.prompter().openFileName(
         {.title = QStringLiteral("データベースファイルの指定"),
          .fileName = LMDFileOpenDBFile->text(),
          .filters = {{QStringLiteral("Firebird データベース"), QStringLiteral("*.fdb")},

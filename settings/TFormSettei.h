@@ -22,7 +22,7 @@ class ThemeChoiceBox;
 //
 // Created once by the start sequence after the image-size window, with the
 // main window's DestWidth, and shown by the main window's "設定" button with
-// Prompter::instance().showModal(window); the result is not used.
+// prompter.showModal(window); the result is not used.
 //
 // After a successful connection test the program works on the tested
 // catalogue: the data module's datasets are open again and the card follows

@@ -1,14 +1,15 @@
 #include "ui/LuxApplication.h"
 
 #include "data/AbortOperation.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QtGlobal>
 
-LuxApplication::LuxApplication(int& argc, char** argv) : QApplication(argc, argv)
+LuxApplication::LuxApplication(int& argc, char** argv, Prompter* prompter)
+    : QApplication(argc, argv), m_prompter(prompter)
 {
     // The interface is Japanese whatever the system's language, Qt's own
     // dialogs and buttons included; dates and numbers still follow the
@@ -35,7 +36,10 @@ bool LuxApplication::notify(QObject* receiver, QEvent* event)
         // The operation was stopped on purpose and has said what it had to.
         return false;
     } catch (const std::exception& error) {
-        showException(error);
+        if (m_prompter)
+            showException(error, *m_prompter);
+        else
+            qCritical("%s", error.what());
         return false;
     }
 }
@@ -53,13 +57,13 @@ void LuxApplication::setExplainer(Explainer explainer)
     ::explainer() = std::move(explainer);
 }
 
-void LuxApplication::showException(const std::exception& error)
+void LuxApplication::showException(const std::exception& error, Prompter& prompter)
 {
     QString message = explainer() ? explainer()(error) : QString();
     if (message.isEmpty())
         message = QString::fromUtf8(error.what());
     try {
-        Prompter::instance().error(message);
+        prompter.error(message);
     } catch (const std::exception& boxError) {
         // Nothing can be shown: keep both messages on the console rather than
         // let an exception run through the event loop.

@@ -6,10 +6,38 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
+// A modal QProgressDialog; being modal, it handles pending events in setValue().
+class QtProgress : public Progress
+{
+public:
+    QtProgress(const ProgressRequest& request, QWidget* parent)
+        : m_dialog(request.label, QStringLiteral("キャンセル"), 0, request.maximum, parent),
+          m_busy(request.maximum == 0)
+    {
+        m_dialog.setWindowTitle(request.title);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(request.delayMs);
+        m_dialog.setValue(0); // starts the delay after which it shows
+    }
+
+    void setValue(int value) override
+    {
+        if (!m_busy)
+            m_dialog.setValue(value);
+    }
+    void setLabelText(const QString& text) override { m_dialog.setLabelText(text); }
+    bool wasCancelled() const override { return m_dialog.wasCanceled(); }
+
+private:
+    QProgressDialog m_dialog;
+    bool m_busy;
+};
+
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
@@ -140,4 +168,9 @@ std::optional<LoginAnswer> QtPrompter::login(const LoginRequest& request)
 int QtPrompter::showModal(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+std::unique_ptr<Progress> QtPrompter::progress(const ProgressRequest& request)
+{
+    return std::make_unique<QtProgress>(request, parentWindow());
 }

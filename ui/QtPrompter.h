@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 class QWidget;
 
@@ -17,6 +17,7 @@ public:
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;
     int showModal(QDialog& dialog) override;
+    std::unique_ptr<Progress> progress(const ProgressRequest& request) override;
 
     // A filter entry in Qt's form "Description (*.a *.b)". A pattern list that
     // ends the description already is not repeated.

@@ -96,6 +96,12 @@ ScriptedPrompter& ScriptedPrompter::answerModal(DialogAction action)
     return push({AnswerKind::Modal, {}, {}, std::nullopt, std::move(action)});
 }
 
+ScriptedPrompter& ScriptedPrompter::cancelProgress(int atValue)
+{
+    m_cancelAt.push_back(atValue);
+    return *this;
+}
+
 QStringList ScriptedPrompter::texts() const
 {
     QStringList result;
@@ -215,4 +221,45 @@ int ScriptedPrompter::showModal(QDialog& dialog)
              QStringLiteral("\" was left open by its scripted action"));
     }
     return dialog.result();
+}
+
+class ScriptedPrompter::ScriptedProgress : public Progress
+{
+public:
+    ScriptedProgress(ScriptedPrompter& owner, std::size_t index, std::optional<int> cancelAt)
+        : m_owner(owner), m_index(index), m_cancelAt(cancelAt)
+    {
+        press();
+    }
+
+    void setValue(int value) override
+    {
+        record().value = value;
+        press();
+    }
+    void setLabelText(const QString& text) override { record().labels << text; }
+    bool wasCancelled() const override { return m_owner.m_progress[m_index].cancelled; }
+
+private:
+    ProgressRecord& record() { return m_owner.m_progress[m_index]; }
+    void press()
+    {
+        if (m_cancelAt && record().value >= *m_cancelAt)
+            record().cancelled = true;
+    }
+
+    ScriptedPrompter& m_owner;
+    std::size_t m_index;
+    std::optional<int> m_cancelAt;
+};
+
+std::unique_ptr<Progress> ScriptedPrompter::progress(const ProgressRequest& request)
+{
+    m_progress.push_back({request});
+    std::optional<int> cancelAt;
+    if (!m_cancelAt.empty()) {
+        cancelAt = m_cancelAt.front();
+        m_cancelAt.pop_front();
+    }
+    return std::make_unique<ScriptedProgress>(*this, m_progress.size() - 1, cancelAt);
 }

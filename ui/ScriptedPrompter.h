@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QStringList>
 #include <deque>
@@ -33,7 +33,8 @@ public:
 // A prompter for tests: records every prompt in order and answers each from a
 // queue of scripted answers. It never shows a window and never blocks; a
 // prompt without a fitting answer is recorded in failures() and throws
-// UnexpectedPrompt.
+// UnexpectedPrompt. Progress windows ask nothing: they are recorded apart
+// from the prompts and run to the end unless a test presses キャンセル.
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -48,6 +49,14 @@ public:
         QStringList choices{};                       // Choice: the buttons offered
     };
     using DialogAction = std::function<void(QDialog&)>;
+    // A progress window as the work drove it.
+    struct ProgressRecord
+    {
+        ProgressRequest request;
+        int value = 0;        // the last value told
+        QStringList labels{}; // label texts told after the first, in order
+        bool cancelled = false;
+    };
 
     ScriptedPrompter() = default;
     ScriptedPrompter(const ScriptedPrompter&) = delete;
@@ -70,14 +79,21 @@ public:
     // A modal dialog that the action must close itself (e.g. by clicking its OK
     // button); the result is whatever the dialog's own code set.
     ScriptedPrompter& answerModal(DialogAction action);
+    // The next progress window's キャンセル is pressed once the work has told
+    // a value of at least atValue (0: before the work's first check).
+    ScriptedPrompter& cancelProgress(int atValue = 0);
 
     const std::vector<Call>& calls() const { return m_calls; }
     // The texts of the recorded prompts, in order.
     QStringList texts() const;
     const QStringList& failures() const { return m_failures; }
+    const std::vector<ProgressRecord>& progressWindows() const { return m_progress; }
     std::size_t pendingAnswers() const { return m_answers.size(); }
     // Every answer used and nothing unexpected happened.
-    bool finished() const { return m_answers.empty() && m_failures.isEmpty(); }
+    bool finished() const
+    {
+        return m_answers.empty() && m_cancelAt.empty() && m_failures.isEmpty();
+    }
 
     MessageResult message(MessageKind kind, const QString& title, const QString& text,
                           MessageButtons buttons) override;
@@ -87,8 +103,11 @@ public:
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;
     int showModal(QDialog& dialog) override;
+    std::unique_ptr<Progress> progress(const ProgressRequest& request) override;
 
 private:
+    class ScriptedProgress;
+
     enum class AnswerKind
     {
         Ok,
@@ -117,4 +136,6 @@ private:
     std::deque<Answer> m_answers;
     std::vector<Call> m_calls;
     QStringList m_failures;
+    std::deque<int> m_cancelAt;
+    std::vector<ProgressRecord> m_progress;
 };

@@ -1,14 +1,15 @@
 #include "useradmin/FileOpenEdit.h"
 
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
-FileOpenEdit::FileOpenEdit(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this))
+FileOpenEdit::FileOpenEdit(Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_prompter(prompter), m_edit(new QLineEdit(this)),
+      m_browse(new QToolButton(this))
 {
     m_browse->setText(QStringLiteral("..."));
     m_browse->setToolTip(QStringLiteral("ファイルを選択する"));
@@ -38,6 +39,6 @@ void FileOpenEdit::browse()
     options.title = QStringLiteral("データベースファイルを選択してください。");
     options.filters = {{QStringLiteral("データベースファイル"), QStringLiteral("*.fdb")},
                        {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")}};
-    if (const std::optional<QString> path = Prompter::instance().openFileName(options))
+    if (const std::optional<QString> path = m_prompter.openFileName(options))
         m_edit->setText(QFileInfo(*path).absoluteFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Prompter;
 class QLineEdit;
 class QToolButton;
 
@@ -12,7 +13,8 @@ class FileOpenEdit : public QWidget
     Q_OBJECT
 
 public:
-    explicit FileOpenEdit(QWidget* parent = nullptr);
+    // The prompter shows the file dialog of the browse button.
+    explicit FileOpenEdit(Prompter& prompter, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
@@ -25,6 +27,7 @@ signals:
     void textChanged(const QString& text);
 
 private:
+    Prompter& m_prompter;
     QLineEdit* m_edit;
     QToolButton* m_browse;
 };

@@ -4,7 +4,7 @@
 #include "catalogue/SettingsKeys.h"
 #include "data/DatabaseError.h"
 #include "data/ParamBlock.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 #include "useradmin/NewUserGrants.h"
 
 #include <QDebug>
@@ -14,9 +14,9 @@ const QString TDTMWardenix::StartupFailedWarning =
     QStringLiteral("データベースへ接続できませんでした。\r\n正しいデータベースファイルを選択後、"
                    "\r\n有効なユーザー名とパスワードを入力してください。");
 
-TDTMWardenix::TDTMWardenix(AbstractSettingsStore& settings, QObject* parent)
+TDTMWardenix::TDTMWardenix(AbstractSettingsStore& settings, Prompter& prompter, QObject* parent)
     : QObject(parent), IBTransaction1(IBDatabaseFB), IBSQL1(IBDatabaseFB, IBTransaction1),
-      m_settings(settings)
+      m_settings(settings), m_prompter(prompter)
 {
     // The database connection never prompts: it takes what the services
     // login confirmed.
@@ -37,9 +37,9 @@ TDTMWardenix::TDTMWardenix(AbstractSettingsStore& settings, QObject* parent)
         {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + adminPassword});
     IBSecurityService1.setLoginPrompt(true);
     IBSecurityService1.setLoginHandler(
-        [](const QString& serverName, QString& userName, QString& password) {
+        [this](const QString& serverName, QString& userName, QString& password) {
             const std::optional<LoginAnswer> answer =
-                Prompter::instance().login({serverName, userName, password});
+                m_prompter.login({serverName, userName, password});
             if (!answer)
                 return false;
             userName = answer->userName;
@@ -69,7 +69,7 @@ void TDTMWardenix::DataModuleCreate()
         session->close();
     }
     if (!connectTo(name))
-        Prompter::instance().warning(StartupFailedWarning);
+        m_prompter.warning(StartupFailedWarning);
 }
 
 QString TDTMWardenix::serverNameOf(const QString& databaseName)

@@ -8,6 +8,7 @@
 #include <QObject>
 
 class AbstractSettingsStore;
+class Prompter;
 
 // Wardenix's data module: the connection to the server's service manager,
 // through which accounts are managed, and the connection to the catalogue,
@@ -21,8 +22,9 @@ public:
     static constexpr int ConnectAttempts = 3;
     static const QString StartupFailedWarning;
 
-    // Runs DataModuleCreate, so the start-up connection is tried at once.
-    explicit TDTMWardenix(AbstractSettingsStore& settings, QObject* parent = nullptr);
+    // Runs DataModuleCreate, so the start-up connection is tried at once. The
+    // prompter asks for the services login and tells every outcome.
+    TDTMWardenix(AbstractSettingsStore& settings, Prompter& prompter, QObject* parent = nullptr);
     ~TDTMWardenix() override;
 
     // Start-up: connects to the stored catalogue, warning after three failures.
@@ -37,6 +39,7 @@ public:
     static QString serverNameOf(const QString& databaseName);
 
     AbstractSettingsStore& settings() const { return m_settings; }
+    Prompter& prompter() const { return m_prompter; }
 
     // Whether the user holds every right a new user receives on the catalogue.
     bool hasCatalogueRights(const QString& userName);
@@ -56,4 +59,5 @@ private:
     void connectOnce(const QString& databaseName);
 
     AbstractSettingsStore& m_settings;
+    Prompter& m_prompter;
 };

@@ -3,7 +3,7 @@
 #include "catalogue/AbstractSettingsStore.h"
 #include "catalogue/SettingsKeys.h"
 #include "data/DatabaseError.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 #include "useradmin/FileOpenEdit.h"
 #include "useradmin/NewUserGrants.h"
 #include "useradmin/TDTMWardenix.h"
@@ -90,13 +90,13 @@ void TFormWardenix::BitBtnConnectTestClick()
     auto session = m_settings.open();
     const QString name = LMDFileOpenDBFile->text();
     if (m_dataModule.connectTo(name)) {
-        Prompter::instance().information(ConnectedMessage);
+        m_dataModule.prompter().information(ConnectedMessage);
         session->writeString(SettingsKeys::databaseName(), LMDFileOpenDBFile->text());
         session->close();
         BitBtnDispUserClick();
         return;
     }
-    Prompter::instance().warning(ConnectTestFailedWarning);
+    m_dataModule.prompter().warning(ConnectTestFailedWarning);
     session->close();
     // The user is told to start the tool again: it ends here, as a normal end.
     close();
@@ -110,11 +110,11 @@ void TFormWardenix::BitBtnCloseClick()
 
 void TFormWardenix::SpeedButton1Click()
 {
-    Prompter::instance().information(QStringList{
+    m_dataModule.prompter().information(QStringList{
         QStringLiteral("ルクスノートV3 - ユーザー管理"), QStringLiteral("Version 3.0.0.2.20221205"),
         QStringLiteral("データベースサーバーのユーザーを管理します。"),
         QStringLiteral("Qt ") + QLatin1String(qVersion())}
-                                         .join(QStringLiteral("\r\n")));
+                                            .join(QStringLiteral("\r\n")));
 }
 
 void TFormWardenix::BitBtnDispUserClick()
@@ -159,14 +159,14 @@ void TFormWardenix::BitBtnUserNameCopyClick()
         if (!selected.isEmpty())
             EditDeleteUsername->setText(selected);
         if (isSysdba(EditDeleteUsername->text())) {
-            Prompter::instance().warning(SysdbaDeleteWarning);
+            m_dataModule.prompter().warning(SysdbaDeleteWarning);
             clearDeleteBox();
         }
     } else if (page == TabSheetPassChange) {
         if (!selected.isEmpty())
             EditChangePassUsername->setText(selected);
         if (isSysdba(EditChangePassUsername->text()))
-            Prompter::instance().warning(SysdbaPasswordReminder);
+            m_dataModule.prompter().warning(SysdbaPasswordReminder);
     }
 }
 
@@ -193,7 +193,7 @@ void TFormWardenix::BitBtnUserAppendClick()
     // The name goes into the grant statements: a name the server would not
     // take as a user name is refused before anything is sent.
     if (const QString refusal = NewUserGrants::refusal(userName); !refusal.isEmpty()) {
-        Prompter::instance().warning(refusal);
+        m_dataModule.prompter().warning(refusal);
         return;
     }
     if (UserAppend(m_dataModule).run(userName, EditAddPassword->text().trimmed()) ==
@@ -211,11 +211,11 @@ void TFormWardenix::BitBtnPassChangeClick()
     try {
         m_dataModule.IBSecurityService1.modifyUser(userName, EditAChangePassword->text().trimmed());
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(e.message());
+        m_dataModule.prompter().error(e.message());
         return;
     }
-    Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
-                                     QStringLiteral(" のパスワードを変更しました。"));
+    m_dataModule.prompter().information(QStringLiteral("ユーザー：") + userName +
+                                        QStringLiteral(" のパスワードを変更しました。"));
     EditChangePassUsername->clear();
     EditAChangePassword->clear();
     EditChangePasswordConfirm->clear();
@@ -224,15 +224,16 @@ void TFormWardenix::BitBtnPassChangeClick()
 void TFormWardenix::BitBtnDeleteUserClick()
 {
     const QString userName = EditDeleteUsername->text().trimmed();
-    if (!Prompter::instance().confirm(userName + QStringLiteral(" さんを削除してよろしいですか")))
+    if (!m_dataModule.prompter().confirm(userName +
+                                         QStringLiteral(" さんを削除してよろしいですか")))
         return;
     try {
         m_dataModule.IBSecurityService1.deleteUser(userName);
-        Prompter::instance().information(QStringLiteral("ユーザー：") + userName +
-                                         QStringLiteral(" を削除しました。"));
+        m_dataModule.prompter().information(QStringLiteral("ユーザー：") + userName +
+                                            QStringLiteral(" を削除しました。"));
         clearDeleteBox();
         BitBtnDispUserClick();
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(e.message());
+        m_dataModule.prompter().error(e.message());
     }
 }

@@ -1,6 +1,7 @@
 // The window's controls and their wiring; the handlers are in TFormWardenix.cpp.
 #include "useradmin/FileOpenEdit.h"
 #include "useradmin/NewUserGrants.h"
+#include "useradmin/TDTMWardenix.h"
 #include "useradmin/TFormWardenix.h"
 
 #include <QFormLayout>
@@ -134,7 +135,7 @@ QWidget* TFormWardenix::createDatabasePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetDatabase"));
-    LMDFileOpenDBFile = new FileOpenEdit(page);
+    LMDFileOpenDBFile = new FileOpenEdit(m_dataModule.prompter(), page);
     LMDFileOpenDBFile->setObjectName(QStringLiteral("LMDFileOpenDBFile"));
     BitBtnConnectTest =
         button(QStringLiteral("BitBtnConnectTest"), QStringLiteral("接続テスト"), page);

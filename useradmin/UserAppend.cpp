@@ -1,7 +1,7 @@
 #include "useradmin/UserAppend.h"
 
 #include "data/DatabaseError.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 #include "useradmin/TDTMWardenix.h"
 
 #include <QScopeGuard>
@@ -70,23 +70,23 @@ UserAppend::Outcome UserAppend::addNew(const QString& userName, const QString& p
     try {
         m_dm.grantCatalogueRights(userName);
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(grantsRefusedError(userName, rolledBack(e.message())));
+        m_dm.prompter().error(grantsRefusedError(userName, rolledBack(e.message())));
         return Outcome::Unchanged;
     }
     try {
         m_dm.IBSecurityService1.addUser(userName, password);
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(rolledBack(e.message()));
+        m_dm.prompter().error(rolledBack(e.message()));
         return Outcome::Unchanged;
     }
     try {
         m_dm.IBTransaction1.commit();
     } catch (const DatabaseError& e) {
         // The account exists without its rights: a second add finishes it.
-        Prompter::instance().error(commitFailedError(userName, rolledBack(e.message())));
+        m_dm.prompter().error(commitFailedError(userName, rolledBack(e.message())));
         return Outcome::Unchanged;
     }
-    Prompter::instance().information(addedMessage(userName));
+    m_dm.prompter().information(addedMessage(userName));
     return Outcome::Added;
 }
 
@@ -95,20 +95,20 @@ UserAppend::Outcome UserAppend::grantExisting(const QString& userName)
     try {
         // SYSDBA holds every right without grants.
         if (isSysdba(userName) || m_dm.hasCatalogueRights(userName)) {
-            Prompter::instance().warning(DuplicateUserWarning);
+            m_dm.prompter().warning(DuplicateUserWarning);
             return Outcome::Unchanged;
         }
         // The typed password is not the account's: the user decides whether
         // this account is the one meant.
-        if (!Prompter::instance().confirm(grantExistingQuestion(userName)))
+        if (!m_dm.prompter().confirm(grantExistingQuestion(userName)))
             return Outcome::Unchanged;
         m_dm.grantCatalogueRights(userName);
         m_dm.IBTransaction1.commit();
     } catch (const DatabaseError& e) {
-        Prompter::instance().error(rolledBack(e.message()));
+        m_dm.prompter().error(rolledBack(e.message()));
         return Outcome::Unchanged;
     }
-    Prompter::instance().information(grantedMessage(userName));
+    m_dm.prompter().information(grantedMessage(userName));
     return Outcome::Granted;
 }
 

@@ -7,10 +7,11 @@
 int main(int argc, char** argv)
 {
     const ClientShutdown shutdown;
-    LuxApplication app(argc, argv);
-    Prompter::install(std::make_unique<QtPrompter>());
+    // Every box of the tool, the default error box included, goes through it.
+    QtPrompter prompter;
+    LuxApplication app(argc, argv, &prompter);
     // The tool shares the main program's settings, whatever its own file is called.
-    SettingsStore settings(QStringLiteral("Luxnote"));
-    const WardenixStart wardenix = WardenixStart::run(settings);
+    SettingsStore settings(QStringLiteral("Luxnote"), &prompter);
+    const WardenixStart wardenix = WardenixStart::run(settings, prompter);
     return app.exec();
 }

@@ -21,7 +21,6 @@
 #include "data/Transaction.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "schema/CatalogueCreator.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -160,9 +159,8 @@ int main(int argc, char** argv)
             session->close();
         }
         ScriptedPrompter prompter;
-        ScopedPrompter scope(prompter);
         prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
-        TDTMPhotoDiary dm(store, dir.path());
+        TDTMPhotoDiary dm(store, prompter, dir.path());
         dm.DataModuleCreate();
         DataSet& photos = dm.IBDataSetPhotoDiary;
         TFormPhotoDiary window(dm);

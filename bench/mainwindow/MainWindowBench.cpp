@@ -25,7 +25,6 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "schema/CatalogueCreator.h"
 #include "schema/DemoCatalogue.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -270,7 +269,7 @@ bool editsCostAlike(EditCosts large, const QString& smallPath, SettingsStore& st
     }
     QTemporaryDir dir;
     prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
-    TDTMPhotoDiary dm(store, dir.path());
+    TDTMPhotoDiary dm(store, prompter, dir.path());
     dm.DataModuleCreate();
     TFormPhotoDiary window(dm);
     window.resize(1024, 728);
@@ -384,9 +383,8 @@ int main(int argc, char** argv)
             session->close();
         }
         ScriptedPrompter prompter;
-        ScopedPrompter scope(prompter);
         prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
-        TDTMPhotoDiary dm(store, dir.path());
+        TDTMPhotoDiary dm(store, prompter, dir.path());
         const double open = timed([&dm] { dm.DataModuleCreate(); });
         if (!dm.IBDataSetPhotoDiary.isActive())
             throw std::runtime_error("the catalogue did not open: " +

@@ -12,7 +12,6 @@
 #include "controls/TDBReturnEdit.h"
 #include "mainwindow/LuxnoteStartup.h"
 #include "mainwindow/TFormPhotoDiary.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -354,7 +353,6 @@ void OpeningRun::measure() const
         session->close();
     }
     TimedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerLogin(QStringLiteral("SYSDBA"), password);
     std::atomic<long> tripsAtLogin = 0;
     if (proxy)
@@ -364,7 +362,7 @@ void OpeningRun::measure() const
             put("round_trips", double(proxy->roundTrips() - tripsAtLogin));
     });
 
-    LuxnoteProgram program = startLuxnote(store, dir.path());
+    LuxnoteProgram program = startLuxnote(store, prompter, dir.path());
     if (!program.dataModule->IBDataSetPhotoDiary.isActive())
         throw std::runtime_error(
             ("the catalogue did not open: " + prompter.texts().join(u'\n')).toStdString());

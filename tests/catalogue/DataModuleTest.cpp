@@ -6,7 +6,6 @@
 #include "schema/CatalogueCreator.h"
 #include "tests/support/TempCatalogue.h"
 #include "tests/support/TestServer.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
@@ -27,7 +26,6 @@ protected:
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
 
     void storeDatabase(const QString& name)
     {
@@ -38,7 +36,7 @@ protected:
     QString stored(const SettingsKey& key) { return store.open()->readString(key); }
     std::unique_ptr<TDTMPhotoDiary> create()
     {
-        auto dm = std::make_unique<TDTMPhotoDiary>(store, dir.path());
+        auto dm = std::make_unique<TDTMPhotoDiary>(store, prompter, dir.path());
         dm->DataModuleCreate();
         return dm;
     }
@@ -160,11 +158,10 @@ TEST(DataModuleOnServer, ConnectsWithAHostPortConnectionString)
         session->close();
     }
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerLogin(QStringLiteral("SYSDBA"), QStringLiteral("wrong"))
         .answerLogin(QStringLiteral("sysdba"), server.sysdbaPassword);
 
-    TDTMPhotoDiary dm(store, dir.path());
+    TDTMPhotoDiary dm(store, prompter, dir.path());
     dm.DataModuleCreate();
 
     ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();

@@ -67,7 +67,7 @@ public:
         session->writeString(SettingsKeys::databaseName(), catalogue.path());
         session->close();
         prompter.answerLogin(login, QString());
-        dm = std::make_unique<TDTMPhotoDiary>(m_store, m_dir.path());
+        dm = std::make_unique<TDTMPhotoDiary>(m_store, prompter, m_dir.path());
         dm->DataModuleCreate();
     }
 

@@ -1,7 +1,6 @@
 #include "catalogue/PhotoDiaryRules.h"
 #include "data/AbortOperation.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@ class RecordRulesTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
 
     void expectPrompts(const QStringList& texts) { expectPromptTexts(prompter, texts); }

@@ -3,7 +3,6 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "tests/support/TempCatalogue.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
@@ -259,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsStoreTest, AMalformedLineIsTakenOutOfTheFileAndNamedOnce)
 {
-    SettingsStore store(QStringLiteral("Luxnote"));
+    ScriptedPrompter prompter;
+    SettingsStore store(QStringLiteral("Luxnote"), &prompter);
     const QString file = store.location();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     QFile out(file);
@@ -269,8 +269,6 @@ TEST_F(SettingsStoreTest, AMalformedLineIsTakenOutOfTheFileAndNamedOnce)
     out.close();
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
-    ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerOk();
     {
         auto settings = store.open();
@@ -309,11 +307,10 @@ TEST_F(SettingsStoreTest, TheCatalogueConnectsAtTheFirstAttemptDespiteAMalformed
     out.close();
 
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerOk().answerLogin(QStringLiteral("SYSDBA"), QString());
-    SettingsStore store = SettingsStore::atFile(file);
+    SettingsStore store = SettingsStore::atFile(file, &prompter);
     QTemporaryDir documents;
-    TDTMPhotoDiary dm(store, documents.path());
+    TDTMPhotoDiary dm(store, prompter, documents.path());
     dm.DataModuleCreate();
 
     EXPECT_TRUE(dm.IBDbPhotoDiary.isConnected());

@@ -2,6 +2,7 @@
 #include "data/AbortOperation.h"
 #include "data/Field.h"
 #include "tests/controls/PhotoFixture.h"
+#include "ui/ScriptedPrompter.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -43,7 +44,8 @@ protected:
         grid.setDataSource(&photoSource);
         grid.show();
     }
-    BandedGrid grid;
+    ScriptedPrompter prompter;
+    BandedGrid grid{prompter};
 };
 
 TEST_F(BandedGridTest, MarksAndCurrentRecordFollowTheDataset)

@@ -8,7 +8,6 @@
 #include "data/AbortOperation.h"
 #include "data/Field.h"
 #include "tests/controls/PhotoFixture.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include "controls/DateCalendarPopup.h"
@@ -140,10 +139,11 @@ TEST_F(DataControls, DateEditorEntryClearAndToday)
 {
     photos.setSelectSql({"select TOUROKUID, SATUEIBI, HOZONBI from PHOTODIARY order by SATUEIBI"});
     openAll();
-    TDBDateEdit when(TDBDateEdit::Kind::DateTime);
+    ScriptedPrompter prompter; // nothing is refused here: no box is expected
+    TDBDateEdit when(prompter, TDBDateEdit::Kind::DateTime);
     when.setDataSource(&photoSource);
     when.setDataField("SATUEIBI");
-    TDBDateEdit day(TDBDateEdit::Kind::Date);
+    TDBDateEdit day(prompter, TDBDateEdit::Kind::Date);
     day.setDataSource(&photoSource);
     day.setDataField("HOZONBI");
     day.setToday([] { return QDate(2024, 2, 29); });
@@ -171,7 +171,8 @@ TEST_F(DataControls, FolderLinkOpensOnlyAnExistingLocalFolder)
 {
     photos.setSelectSql({"select TOUROKUID, DIRNAME from PHOTODIARY order by SATUEIBI"});
     openAll();
-    TDBHyperLinkEdit link;
+    ScriptedPrompter prompter;
+    TDBHyperLinkEdit link(prompter);
     link.setDataSource(&photoSource);
     link.setDataField("DIRNAME");
     QList<QUrl> opened;
@@ -179,8 +180,6 @@ TEST_F(DataControls, FolderLinkOpensOnlyAnExistingLocalFolder)
         opened << url;
         return true;
     });
-    ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     const auto doubleClick = [&](const QString& text) {
         link.selectAll();
         QTest::keyClicks(&link, text);

@@ -82,7 +82,7 @@ TEST_F(ReportFixture, MissingFileAndFileWithoutExifAreTold)
 {
     FormExifInfo.AppendLine("previous");
     Prompts.answerOk().answerOk();
-    ExifDetailReport report(ExifInfo1, FormExifInfo);
+    ExifDetailReport report(ExifInfo1, FormExifInfo, Prompts);
     report.run(Dir.path(), "missing.jpg");
     const QString plain = Dir.filePath("plain.jpg");
     {

@@ -20,6 +20,6 @@ QStringList ReportFixture::Report(const QString& Path)
     QStringList shown;
     Prompts.answerModal(QDialog::Accepted, [&](QDialog&) { shown = FormExifInfo.Lines(); });
     const QFileInfo file(Path);
-    ExifDetailReport(ExifInfo1, FormExifInfo).run(file.path(), file.fileName());
+    ExifDetailReport(ExifInfo1, FormExifInfo, Prompts).run(file.path(), file.fileName());
     return shown;
 }

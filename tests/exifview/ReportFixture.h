@@ -2,7 +2,6 @@
 
 #include "exif/TExifInfo.h"
 #include "exifview/TFormExifInfo.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
@@ -19,8 +18,6 @@ inline void PrintTo(const QString& Text, std::ostream* Out)
 class ReportFixture : public testing::Test
 {
 protected:
-    ReportFixture() : Scope(Prompts) {}
-
     // A decodable JPEG of Width x Height with the TIFF data as its Exif segment.
     QString Photo(const QString& Name, const QByteArray& Tiff, int Width = 640, int Height = 480);
     // Runs the command on the file and returns the window's lines as it was shown
@@ -29,7 +26,6 @@ protected:
 
     QTemporaryDir Dir;
     ScriptedPrompter Prompts;
-    ScopedPrompter Scope;
     TExifInfo ExifInfo1;
     TFormExifInfo FormExifInfo;
 };

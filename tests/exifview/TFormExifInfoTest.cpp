@@ -44,7 +44,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             Action();
         });
-        ExifDetailReport(ExifInfo1, FormExifInfo).run(Dir.path(), "w.jpg");
+        ExifDetailReport(ExifInfo1, FormExifInfo, Prompts).run(Dir.path(), "w.jpg");
         EXPECT_TRUE(Prompts.failures().isEmpty()) << Prompts.failures().join('\n').toStdString();
     }
     void SetUp() override

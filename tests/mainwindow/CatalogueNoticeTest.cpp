@@ -3,7 +3,6 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "settings/CatalogueSwitch.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -37,7 +36,6 @@ TEST(CatalogueNotice, OnlySysdbaIsToldOfAnOlderCatalogue)
         SCOPED_TRACE(row.name);
         TempCatalogue catalogue(true, row.version);
         ScriptedPrompter prompter;
-        ScopedPrompter scope(prompter);
         PhotoDiarySession session(prompter, catalogue, row.user);
         EXPECT_EQ(session.dm->catalogueVersion(), row.version);
         TFormPhotoDiary window(*session.dm);
@@ -65,7 +63,6 @@ TEST(CatalogueNotice, EachConnectionTellsAboutItsOwnCatalogue)
     CatalogueRows::execute(newer,
                            QStringLiteral("update CATALOGUE_VERSION set VERSION = %1").arg(future));
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     PhotoDiarySession session(prompter, older, QStringLiteral("SYSDBA"));
     TFormPhotoDiary window(*session.dm);
     window.show();

@@ -13,7 +13,6 @@
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -146,7 +145,6 @@ class HelpCommandsTest : public testing::Test
 protected:
     TempCatalogue catalogue{true};
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     std::unique_ptr<PhotoDiarySession> session =
         std::make_unique<PhotoDiarySession>(prompter, catalogue, QStringLiteral("SYSDBA"));
     TFormPhotoDiary window{*session->dm};

@@ -12,7 +12,6 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,7 +32,6 @@ class LargeCatalogueTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
     std::unique_ptr<PhotoDiarySession> session;
     std::unique_ptr<TFormPhotoDiary> window;

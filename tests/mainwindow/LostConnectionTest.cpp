@@ -20,7 +20,6 @@
 #include "settings/TFormSettei.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QPushButton>
@@ -43,7 +42,6 @@ protected:
     TestServer server = TestServer::get();
     QString name;
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
     std::unique_ptr<TDTMPhotoDiary> dm;
@@ -62,7 +60,7 @@ protected:
         session->writeString(SettingsKeys::databaseName(), name);
         session->close();
         prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword);
-        dm = std::make_unique<TDTMPhotoDiary>(store, dir.path());
+        dm = std::make_unique<TDTMPhotoDiary>(store, prompter, dir.path());
         dm->DataModuleCreate();
         ASSERT_TRUE(dm->IBDataSetPhotoDiary.isActive());
         window = std::make_unique<TFormPhotoDiary>(*dm);

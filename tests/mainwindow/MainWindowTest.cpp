@@ -7,7 +7,6 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -31,7 +30,6 @@ class MainWindowTest : public testing::Test
 protected:
     TempCatalogue catalogue{true};
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
 
     std::unique_ptr<PhotoDiarySession> login(const QString& user)
     {

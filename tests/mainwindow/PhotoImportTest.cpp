@@ -10,7 +10,6 @@
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/exif/TiffBuilder.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QBuffer>
 #include <QDropEvent>
@@ -81,7 +80,6 @@ class PhotoImportTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
     QTemporaryDir files;
     int earlier = CatalogueRows::insert(catalogue, QDateTime(QDate(2021, 5, 1), QTime(9, 0)),

@@ -1,7 +1,6 @@
 #include "catalogue/PhotoReportData.h"
 #include "report/Report.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@ class PhotoReportDataTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue{true};
     PhotoDiarySession session{prompter, catalogue, QStringLiteral("SYSDBA")};
     PhotoReportData& data = session.dm->frxDBDsPhotoLibrary;

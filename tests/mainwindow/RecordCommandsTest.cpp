@@ -3,7 +3,6 @@
 #include "data/RowCheck.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,6 @@ class RecordCommandsTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
 
     // A user's data module with the window's view and the commands.

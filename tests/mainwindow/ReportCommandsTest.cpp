@@ -5,7 +5,6 @@
 #include "report/ReportDesignerDialog.h"
 #include "report/ReportPreviewDialog.h"
 #include "tests/catalogue/PhotoDiarySession.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +22,6 @@ class ReportCommandsTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue{true};
     PhotoDiarySession session{prompter, catalogue, QStringLiteral("SYSDBA")};
     TDTMPhotoDiary& dm = *session.dm;

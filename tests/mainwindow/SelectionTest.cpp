@@ -10,7 +10,6 @@
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -29,7 +28,6 @@ class SelectionTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
     std::unique_ptr<PhotoDiarySession> session;
     std::unique_ptr<TFormPhotoDiary> window;

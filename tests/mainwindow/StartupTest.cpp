@@ -7,7 +7,6 @@
 #include "mainwindow/TFormSplash.h"
 #include "tests/support/TempCatalogue.h"
 #include "ui/QtPrompter.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -50,10 +49,9 @@ TEST(Startup, TheSplashStaysThroughTheLoginAndGoesOnceTheWindowsExist)
         bool splashDuringLogin = false;
         bool loginOwnedBySplash = false;
     } prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
 
-    LuxnoteProgram program = startLuxnote(store, dir.path());
+    LuxnoteProgram program = startLuxnote(store, prompter, dir.path());
 
     ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
     EXPECT_TRUE(prompter.splashDuringLogin);

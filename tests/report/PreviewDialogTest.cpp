@@ -15,15 +15,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -305,32 +302,15 @@ public:
     }
 };
 
-// Clicks キャンセル in the progress window whose label starts with the text,
-// as soon as it shows.
-class ProgressCanceller
+// The progress window the prompter was asked for: its label starts with the
+// text, and its キャンセル was pressed.
+bool cancelledWindow(const ScriptedPrompter& prompter, const QString& label)
 {
-public:
-    explicit ProgressCanceller(const QString& label)
-    {
-        FTimer.setInterval(50);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, label] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(w);
-                    progress && w->isVisible() && progress->labelText().startsWith(label)) {
-                    shown = true;
-                    for (auto* button : progress->findChildren<QPushButton*>())
-                        if (button->text() == QStringLiteral("キャンセル"))
-                            QTest::mouseClick(button, Qt::LeftButton);
-                }
-        });
-        FTimer.start();
-    }
-
-    bool shown = false;
-
-private:
-    QTimer FTimer;
-};
+    for (const ScriptedPrompter::ProgressRecord& window : prompter.progressWindows())
+        if (window.request.label.startsWith(label))
+            return window.cancelled;
+    return false;
+}
 
 // A long preparation shows its progress; "キャンセル" clicked there stops it,
 // and the preview is then not shown.
@@ -338,9 +318,12 @@ TEST(PreviewPreparation, ShowsProgressAndCanBeCancelled)
 {
     SlowReportData data;
     ScriptedReportPrompter prompter;
-    ProgressCanceller canceller(QStringLiteral("印刷の準備"));
+    prompter.cancelProgress(10); // after ten records
     ReportPreviewDialog dialog(BuiltInLayout::create(), &data, prompter);
-    EXPECT_TRUE(canceller.shown);
+    EXPECT_TRUE(cancelledWindow(prompter, QStringLiteral("印刷の準備")));
+    ASSERT_EQ(prompter.progressWindows().size(), 1u);
+    EXPECT_EQ(prompter.progressWindows()[0].value, 10); // stopped at once
+    EXPECT_EQ(prompter.progressWindows()[0].request.delayMs, ReportPreviewDialog::ProgressDelayMs);
     EXPECT_TRUE(dialog.wasCancelled());
     EXPECT_EQ(dialog.pageCount(), 0);
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -392,9 +375,9 @@ TEST_F(PreviewLongWork, ExportCanBeCancelled)
 {
     dialog.show();
     prompter.fileAnswers = {dir.filePath("list.pdf")};
-    ProgressCanceller canceller(QStringLiteral("PDFファイルに出力"));
+    prompter.cancelProgress(1); // after the first page
     clickToolButton(dialog, QStringLiteral("PDF出力"));
-    EXPECT_TRUE(canceller.shown);
+    EXPECT_TRUE(cancelledWindow(prompter, QStringLiteral("PDFファイルに出力")));
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
 }
@@ -409,9 +392,9 @@ TEST_F(PreviewLongWork, PrintCanBeCancelled)
     });
     dialog.show();
     prompter.modalAnswers << [](QDialog&) { return int(QDialog::Accepted); };
-    ProgressCanceller canceller(QStringLiteral("印刷しています"));
+    prompter.cancelProgress(1); // after the first page
     clickToolButton(dialog, QStringLiteral("印刷"));
-    EXPECT_TRUE(canceller.shown);
+    EXPECT_TRUE(cancelledWindow(prompter, QStringLiteral("印刷しています")));
     EXPECT_EQ(prompter.messages, QStringList{"modal:QPrintDialog"});
 }
 } // namespace

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "report/ReportPrompter.h"
+#include "ui/ScriptedPrompter.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
-// Answers file dialogs, questions and modal dialogs from queues and records
-// every message; a prompt the test did not script fails the test instead of
-// blocking.
-class ScriptedReportPrompter : public ReportPrompter
+// The scripted prompter as the preview and designer tests drive it: answers
+// file dialogs, questions and modal dialogs from lists and records every
+// message as "kind:text"; a prompt the test did not script fails the test
+// instead of blocking. Progress windows are the scripted prompter's own.
+class ScriptedReportPrompter : public ScriptedPrompter
 {
 public:
     using DialogAction = std::function<int(QDialog&)>;
@@ -23,28 +24,31 @@ public:
     QStringList messages;
     QStringList defaultExtensions; // of the save dialogs, in order
 
-    QString openFileName(QWidget*, const QString& title, const QString&, const QString&) override
+    std::optional<QString> openFileName(const FileDialogOptions& options) override
     {
-        return next(title);
+        return next(options.title);
     }
-    QString saveFileName(QWidget*, const QString& title, const QString&, const QString&,
-                         const QString& defaultExtension) override
+    std::optional<QString> saveFileName(const FileDialogOptions& options) override
     {
-        defaultExtensions << defaultExtension;
-        return next(title);
+        defaultExtensions << options.defaultExtension;
+        return next(options.title);
     }
-    void information(QWidget*, const QString& text) override { messages << "information:" + text; }
-    void error(QWidget*, const QString& text) override { messages << "error:" + text; }
-    bool confirm(QWidget*, const QString& text) override
+    MessageResult message(MessageKind kind, const QString&, const QString& text,
+                          MessageButtons buttons) override
     {
+        if (buttons == MessageButtons::Ok) {
+            messages << (kind == MessageKind::Error ? "error:" : "information:") + text;
+            return MessageResult::Ok;
+        }
         messages << "confirm:" + text;
         if (confirmAnswers.isEmpty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return false;
+            return MessageResult::No;
         }
-        return confirmAnswers.takeFirst();
+        return confirmAnswers.takeFirst() ? MessageResult::Yes : MessageResult::No;
     }
-    int choose(QWidget*, const QString& text, const QStringList& choices) override
+    int choose(MessageKind, const QString&, const QString& text,
+               const QStringList& choices) override
     {
         messages << "choose:" + text + " [" + choices.join('/') + "]";
         if (choiceAnswers.isEmpty()) {
@@ -73,12 +77,15 @@ public:
     }
 
 private:
-    QString next(const QString& title)
+    std::optional<QString> next(const QString& title)
     {
         if (fileAnswers.isEmpty()) {
             ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
-            return {};
+            return std::nullopt;
         }
-        return fileAnswers.takeFirst();
+        const QString answer = fileAnswers.takeFirst();
+        if (answer.isEmpty())
+            return std::nullopt; // cancelled
+        return answer;
     }
 };

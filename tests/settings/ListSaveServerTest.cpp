@@ -37,7 +37,6 @@ TEST(ListSaveServer, ALostConnectionHalfwayLeavesTheOldListWhole)
     run(QStringLiteral("insert into THEME (DISPORDER, THEME) values (1, '花')"));
 
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
     {
@@ -46,7 +45,7 @@ TEST(ListSaveServer, ALostConnectionHalfwayLeavesTheOldListWhole)
         session->close();
     }
     prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword);
-    TDTMPhotoDiary dm(store, dir.path());
+    TDTMPhotoDiary dm(store, prompter, dir.path());
     dm.DataModuleCreate();
     ASSERT_TRUE(dm.IBDbPhotoDiary.isConnected());
     int destWidth = 1024;

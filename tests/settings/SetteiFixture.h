@@ -9,7 +9,6 @@
 #include "settings/TFormSettei.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/support/UserInput.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +61,6 @@ class SetteiTest : public testing::Test
 {
 protected:
     ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
     TempCatalogue catalogue;
     std::unique_ptr<PhotoDiarySession> session;
     int destWidth = 1024;

@@ -23,7 +23,7 @@
 #include "data/Field.h"
 #include "mainwindow/QuietRenewal.h"
 #include "mainwindow/RecordCommands.h"
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -73,6 +73,17 @@ public:
         return LoginAnswer{m_user, m_password};
     }
     int showModal(QDialog&) override { return 0; }
+    std::unique_ptr<Progress> progress(const ProgressRequest&) override
+    {
+        // Runs to the end: the client never presses キャンセル.
+        struct Unattended : Progress
+        {
+            void setValue(int) override {}
+            void setLabelText(const QString&) override {}
+            bool wasCancelled() const override { return false; }
+        };
+        return std::make_unique<Unattended>();
+    }
 
     void reset()
     {
@@ -309,12 +320,10 @@ int main(int argc, char** argv)
         session->writeString(SettingsKeys::userName(), args.value(QStringLiteral("user")));
         session->close();
     }
-    auto prompter = std::make_unique<AutoPrompter>(args.value(QStringLiteral("user")),
-                                                   args.value(QStringLiteral("password")));
-    AutoPrompter& answers = *prompter;
-    Prompter::install(std::move(prompter));
+    AutoPrompter answers(args.value(QStringLiteral("user")),
+                         args.value(QStringLiteral("password")));
     try {
-        TDTMPhotoDiary dm(store, home.path());
+        TDTMPhotoDiary dm(store, answers, home.path());
         dm.DataModuleCreate();
         if (!dm.IBDbPhotoDiary.isConnected()) {
             std::fprintf(stderr, "no connection: %s\n", qPrintable(answers.shown.join(u' ')));

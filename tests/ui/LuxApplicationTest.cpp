@@ -1,5 +1,5 @@
 #include "data/AbortOperation.h"
-#include "ui/ScopedPrompter.h"
+#include "tests/support/AppPrompter.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ class DefaultErrorBox : public testing::TestWithParam<Delivery>
 TEST_P(DefaultErrorBox, ShowsTheMessageOnceAsAnErrorBox)
 {
     ScriptedPrompter prompter;
-    ScopedPrompter use(prompter);
+    AppPrompter use(prompter);
     prompter.answerOk();
     ThrowingObject outer, inner;
     outer.inner = &inner;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DefaultErrorBoxSilence, AbortOperationShowsNothing)
 {
     ScriptedPrompter prompter;
-    ScopedPrompter use(prompter);
+    AppPrompter use(prompter);
     ThrowingObject object;
     object.thrower = [] { throw AbortOperation(); };
     QEvent event(ThrowEvent);
@@ -123,7 +123,7 @@ TEST(DefaultErrorBoxSilence, AbortOperationShowsNothing)
 TEST(DefaultErrorBoxSilence, AFailingBoxDoesNotEscapeTheEventLoop)
 {
     ScriptedPrompter prompter; // no answer: showing the error itself fails
-    ScopedPrompter use(prompter);
+    AppPrompter use(prompter);
     ThrowingObject object;
     object.thrower = [] { throw std::runtime_error("first"); };
     QEvent event(ThrowEvent);

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,4 +135,39 @@ TEST(QtPrompter, ChoiceBoxOffersTheChoicesInOrderAndTellsWhichWasClicked)
 
     NextModal closed([](QWidget* widget) { widget->close(); });
     EXPECT_EQ(prompter.choose(MessageKind::Warning, {}, QStringLiteral("どれ？"), choices), -1);
+}
+
+// The Qt progress window shows once its delay has passed, follows the work,
+// and a click on its キャンセル is what the work sees.
+TEST(QtPrompter, ProgressWindowShowsAfterItsDelayAndTellsACancel)
+{
+    QtPrompter prompter;
+    const std::unique_ptr<Progress> progress =
+        prompter.progress({.title = QStringLiteral("プレビュー"),
+                           .label = QStringLiteral("印刷しています…"),
+                           .maximum = 4,
+                           .delayMs = 50});
+    const auto shownDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+                return dialog;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    EXPECT_EQ(shownDialog(), nullptr); // short work goes by without it
+    QTest::qWait(100);
+    progress->setValue(1);
+    QProgressDialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("プレビュー"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("印刷しています…"));
+    EXPECT_EQ(dialog->value(), 1);
+    EXPECT_FALSE(progress->wasCancelled());
+
+    QPushButton* cancel = nullptr;
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("キャンセル"))
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(progress->wasCancelled());
 }

@@ -1,5 +1,4 @@
 #include "ui/ScriptedPrompter.h"
-#include "ui/ScopedPrompter.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -124,23 +123,6 @@ TEST(ScriptedPrompter, ModalDialogsAreShownActedOnAndClosed)
     EXPECT_EQ(prompter.failures().size(), 1);
     EXPECT_EQ(prompter.calls()[0].kind, PromptKind::Modal);
     EXPECT_EQ(prompter.calls()[0].title, QStringLiteral("名前"));
-}
-
-TEST(ScriptedPrompter, ScopedPrompterInstallsAndRestores)
-{
-    ASSERT_FALSE(Prompter::isInstalled());
-    EXPECT_THROW(Prompter::instance(), std::logic_error);
-    ScriptedPrompter outer;
-    ScriptedPrompter inner;
-    {
-        ScopedPrompter useOuter(outer);
-        {
-            ScopedPrompter useInner(inner);
-            EXPECT_EQ(&Prompter::instance(), &inner);
-        }
-        EXPECT_EQ(&Prompter::instance(), &outer);
-    }
-    EXPECT_FALSE(Prompter::isInstalled());
 }
 
 TEST(ScriptedPrompter, ChoiceBoxesAreAnsweredByTheTextOfAnOfferedChoice)

@@ -41,7 +41,7 @@ using WardenixStartupTest = WardenixTest;
 WardenixStart startCancelled(RecordingPrompter& prompter, SettingsStore& settings)
 {
     prompter.answerCancel().answerCancel().answerCancel().answerOk();
-    return WardenixStart::run(settings);
+    return WardenixStart::run(settings, prompter);
 }
 
 TEST_F(WardenixStartupTest, ThreeCancelledPromptsLeaveTheWindowOnTheDatabasePage)
@@ -81,7 +81,7 @@ TEST_F(WardenixStartupTest, AStoredCatalogueOpensBothConnectionsWithOneLogin)
         session->close();
     }
     prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword);
-    const WardenixStart start = WardenixStart::run(settings);
+    const WardenixStart start = WardenixStart::run(settings, prompter);
 
     EXPECT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.calls()[0].text, QStringLiteral("127.0.0.1/%1").arg(server.port));

@@ -97,7 +97,7 @@ std::optional<QString> WardenixTest::storedText(const QString& section, const QS
 WardenixStart WardenixTest::startAs(const QString& user, const QString& password)
 {
     prompter.answerLogin(user, password);
-    return WardenixStart::run(settings);
+    return WardenixStart::run(settings, prompter);
 }
 
 std::unique_ptr<Database> WardenixTest::openAsSysdba()

@@ -4,7 +4,6 @@
 #include "data/Database.h"
 #include "data/SecurityService.h"
 #include "tests/support/TestServer.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 #include "useradmin/WardenixStart.h"
 
@@ -70,7 +69,6 @@ protected:
     QString catalogue;
     SettingsStore settings{QStringLiteral("Luxnote")};
     RecordingPrompter prompter;
-    ScopedPrompter scope{prompter};
 
 private:
     SecurityService& admin();

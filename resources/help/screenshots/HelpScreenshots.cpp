@@ -23,7 +23,6 @@
 #include "schema/DemoCatalogue.h"
 #include "settings/TFormGazouSize.h"
 #include "tests/exif/TiffBuilder.h"
-#include "ui/ScopedPrompter.h"
 #include "ui/ScriptedPrompter.h"
 #include "useradmin/TDTMWardenix.h"
 #include "useradmin/TFormWardenix.h"
@@ -143,7 +142,6 @@ void exifShot(const QString& work, const QString& out)
     // The report shows the window through the prompter; the script lets it
     // be grabbed while it is up.
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerModal(QDialog::Accepted, [&out](QDialog& dialog) {
         // From the report's first line, as the window opens.
         for (auto* area : dialog.findChildren<QAbstractScrollArea*>())
@@ -152,7 +150,7 @@ void exifShot(const QString& work, const QString& out)
         save(dialog, out, QStringLiteral("exif-info.png"));
     });
     const QFileInfo info(photo);
-    ExifDetailReport(reader, window)
+    ExifDetailReport(reader, window, prompter)
         .run(QDir::toNativeSeparators(info.absolutePath()), info.fileName());
 }
 
@@ -161,7 +159,6 @@ void wardenixShot(SettingsStore& store, const QString& out)
     // No server here: the login is cancelled three times and the window
     // opens on its database page, as it does for a new administrator.
     ScriptedPrompter prompter;
-    ScopedPrompter scope(prompter);
     prompter.answerCancel().answerCancel().answerCancel().answerOk();
     {
         auto session = store.open();
@@ -169,7 +166,7 @@ void wardenixShot(SettingsStore& store, const QString& out)
             SettingsKeys::databaseName(),
             QStringLiteral("dbserver:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb"));
     }
-    TDTMWardenix dm(store);
+    TDTMWardenix dm(store, prompter);
     TFormWardenix window(dm, store);
     window.show();
     settle(300);
@@ -229,9 +226,8 @@ int main(int argc, char** argv)
         }
         {
             ScriptedPrompter prompter;
-            ScopedPrompter scope(prompter);
             prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
-            TDTMPhotoDiary dm(store, work.path());
+            TDTMPhotoDiary dm(store, prompter, work.path());
             dm.DataModuleCreate();
             mainWindowShots(dm, out);
         }

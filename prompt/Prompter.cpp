@@ -1,14 +1,6 @@
-#include "ui/Prompter.h"
+#include "prompt/Prompter.h"
 
-#include <stdexcept>
-
-namespace {
-std::unique_ptr<Prompter>& installed()
-{
-    static std::unique_ptr<Prompter> prompter;
-    return prompter;
-}
-} // namespace
+Progress::~Progress() = default;
 
 Prompter::~Prompter() = default;
 
@@ -50,28 +42,4 @@ QString Prompter::defaultTitle(MessageKind kind)
         return QStringLiteral("確認");
     }
     return {};
-}
-
-Prompter*& Prompter::current()
-{
-    static Prompter* prompter = nullptr;
-    return prompter;
-}
-
-Prompter& Prompter::instance()
-{
-    if (!current())
-        throw std::logic_error("No prompter is installed.");
-    return *current();
-}
-
-bool Prompter::isInstalled()
-{
-    return current() != nullptr;
-}
-
-void Prompter::install(std::unique_ptr<Prompter> prompter)
-{
-    installed() = std::move(prompter);
-    current() = installed().get();
 }

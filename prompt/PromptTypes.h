@@ -64,3 +64,13 @@ struct LoginAnswer
     QString userName;
     QString password;
 };
+
+// What a progress window shows: its title, the text above the bar, and the
+// bar's maximum (0 for a busy bar that only says the work goes on).
+struct ProgressRequest
+{
+    QString title{};
+    QString label{};
+    int maximum = 0;
+    int delayMs = 0; // how long the work runs before the window shows
+};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PromptTypes.h"
+#include "prompt/PromptTypes.h"
 
 #include <QStringList>
 #include <memory>
@@ -8,9 +8,23 @@
 
 class QDialog;
 
+// A progress window with キャンセル, open while its owner lives. Work that is
+// done before the window's delay has passed never shows it.
+class Progress
+{
+public:
+    virtual ~Progress();
+    // How far the work has come, of the maximum asked for (a busy bar ignores it).
+    virtual void setValue(int value) = 0;
+    virtual void setLabelText(const QString& text) = 0;
+    // The user pressed キャンセル.
+    virtual bool wasCancelled() const = 0;
+};
+
 // The one door through which the program shows message boxes, questions, file
-// dialogs, the login dialog and modal windows. The program installs the Qt
-// implementation; tests put a scripted one in place, so nothing ever blocks.
+// dialogs, the login dialog, progress windows and modal windows. Each
+// program's main() makes the Qt implementation and hands it to the objects
+// that ask; tests hand in a scripted one, so nothing ever blocks.
 class Prompter
 {
 public:
@@ -32,6 +46,8 @@ public:
     // Shows the dialog modally and returns its result (QDialog::Accepted, Rejected or done()'s
     // code).
     virtual int showModal(QDialog& dialog) = 0;
+    // A modal progress window, shown once the work has taken longer than its delay.
+    virtual std::unique_ptr<Progress> progress(const ProgressRequest& request) = 0;
 
     // Boxes with an OK button.
     void warning(const QString& text, const QString& title = {});
@@ -43,14 +59,4 @@ public:
 
     // The title a box of this kind carries when the caller gives none.
     static QString defaultTitle(MessageKind kind);
-
-    // The prompter in place; throws std::logic_error when none is.
-    static Prompter& instance();
-    static bool isInstalled();
-    // Puts a prompter in place for the rest of the process (the program's main()).
-    static void install(std::unique_ptr<Prompter> prompter);
-
-private:
-    friend class ScopedPrompter;
-    static Prompter*& current();
 };
