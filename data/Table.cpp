@@ -7,10 +7,7 @@
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+using SqlIdentifier::quoted;
 
 const QString kDbKey = QStringLiteral("DB_KEY");
 

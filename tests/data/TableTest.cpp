@@ -111,4 +111,43 @@ TEST_F(TableTest, UnknownIndexFailsTheOpen)
     EXPECT_FALSE(themes.isActive());
 }
 
+// Table and column names go into the statements as delimited identifiers: a
+// name with a double quote in it, or one that is a keyword, still names itself
+// in the select, the writes, the lost-update check and the read of a blob by key.
+TEST_F(TableTest, NamesWithADoubleQuoteOrAKeywordAreQuoted)
+{
+    {
+        Transaction ddl(*db);
+        SqlStatement st(*db, ddl);
+        for (const char* sql :
+             {"create table \"Odd \"\"Name\"\"\" (ID integer not null primary key, "
+              "\"ORDER\" integer, NOTE blob sub_type text)",
+              "create index ODD_ORDER_IDX on \"Odd \"\"Name\"\"\" (\"ORDER\")"}) {
+            st.setSql(QString::fromUtf8(sql));
+            st.execute();
+            ddl.commitRetaining();
+        }
+        ddl.commit();
+    }
+    Table odd(*db, transaction);
+    odd.setTableName(QStringLiteral("Odd \"Name\""));
+    odd.setIndexName("ODD_ORDER_IDX");
+    odd.open();
+    addRow(odd, {{"ID", 1}, {"ORDER", 2}, {"NOTE", "二番目"}});
+    addRow(odd, {{"ID", 2}, {"ORDER", 1}, {"NOTE", "一番目"}});
+    transaction.commit();
+
+    odd.open();
+    EXPECT_EQ(column(odd, "NOTE"), (QStringList{"一番目", "二番目"}));
+    ASSERT_TRUE(odd.locate("ID", 1));
+    odd.edit();
+    odd.fieldByName("ORDER")->setValue(0);
+    odd.post();
+    ASSERT_TRUE(odd.locate("ID", 2));
+    odd.deleteRecord();
+    transaction.commit();
+    odd.open();
+    EXPECT_EQ(column(odd, "NOTE"), (QStringList{"二番目"}));
+}
+
 } // namespace
