@@ -17,20 +17,9 @@ namespace {
 const QString kShootingDate = QStringLiteral("SATUEIBI");
 const QString kId = QStringLiteral("TOUROKUID");
 
-bool isPending(const DataSet& dataSet)
-{
-    return dataSet.state() == DataSet::State::Edit || dataSet.state() == DataSet::State::Insert;
-}
-
-bool isEmptyValue(const Field& field)
-{
-    return field.isNull() ||
-           (field.dataType() == FieldInfo::Type::Text && field.asString().isEmpty());
-}
-
 void postPending(DataSet& dataSet)
 {
-    if (isPending(dataSet))
+    if (dataSet.hasPendingRecord())
         dataSet.post();
 }
 
@@ -84,11 +73,6 @@ QString RecordCommands::closeRefusal()
                           "ときは [取消] ボタンをクリックしてください。");
 }
 
-QString RecordCommands::missingValue(const Field& field)
-{
-    return field.displayLabel() + QStringLiteral("が入力されていません。");
-}
-
 DataSet& RecordCommands::photos() const
 {
     return m_dm.IBDataSetPhotoDiary;
@@ -125,7 +109,7 @@ bool RecordCommands::postTypedRecord()
         return true;
     if (!writeTypedText())
         return false;
-    if (!isPending(ds))
+    if (!ds.hasPendingRecord())
         return true;
     try {
         ds.post(); // committed by the write hook
@@ -135,7 +119,7 @@ bool RecordCommands::postTypedRecord()
         undoFailedWrite();
         if (e.category() == DatabaseError::Category::Conflict) {
             resolvePostConflict();
-            return !isPending(ds);
+            return !ds.hasPendingRecord();
         }
         tellDatabaseFailure(postFailure(), e);
         return false;
@@ -158,19 +142,13 @@ bool RecordCommands::warnUnfitValues()
     DataSet& ds = photos();
     if (!writeTypedText())
         return true;
-    if (!isPending(ds))
+    if (!ds.hasPendingRecord())
         return false;
-    for (const Field* field : ds.fields()) {
-        if (field->required() && isEmptyValue(*field)) {
-            Prompter::instance().warning(missingValue(*field));
-            return true;
-        }
-        if (field->tooLong(field->value())) {
-            Prompter::instance().warning(field->tooLongMessage());
-            return true;
-        }
-    }
-    return false;
+    const QString refusal = ds.unfitValue();
+    if (refusal.isEmpty())
+        return false;
+    Prompter::instance().warning(refusal);
+    return true;
 }
 
 void RecordCommands::append()
@@ -350,7 +328,8 @@ bool RecordCommands::renewWhenQuiet()
 bool RecordCommands::renewTransaction()
 {
     DataSet& ds = photos();
-    if (isPending(ds) || isPending(m_dm.IBTableSatueisha) || isPending(m_dm.IBTableTheme))
+    if (ds.hasPendingRecord() || m_dm.IBTableSatueisha.hasPendingRecord() ||
+        m_dm.IBTableTheme.hasPendingRecord())
         return false; // at the next command that leaves nothing pending
     const QVariant current = ds.isActive() && !ds.isEmpty()
                                  ? ds.fieldByName(QStringLiteral("TOUROKUID"))->value()
@@ -411,7 +390,7 @@ void RecordCommands::refresh()
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
-        if (isPending(ds)) {
+        if (ds.hasPendingRecord()) {
             ds.post(); // committed by the write hook
         }
     } catch (const AbortOperation&) {
@@ -426,7 +405,7 @@ void RecordCommands::refresh()
             resolvePostConflict();
         else
             tellFailure(postFailure() + QStringLiteral("\r\n") + refreshStopped(), e.message());
-        if (isPending(ds))
+        if (ds.hasPendingRecord())
             return;
     }
 
@@ -484,7 +463,7 @@ bool RecordCommands::close()
         return false;
     // Typing held since a lost connection, with no connection since to give
     // it back to: the user decides, having seen it.
-    if (!m_dm.heldRecord.isEmpty() && !isPending(photos()) &&
+    if (!m_dm.heldRecord.isEmpty() && !photos().hasPendingRecord() &&
         !Prompter::instance().askYesNo(MessageKind::Warning,
                                        HeldRecord::notStored(m_dm.heldRecord.text()) +
                                            QStringLiteral("\r\n\r\n") + closeWithoutStoring()))

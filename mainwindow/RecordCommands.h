@@ -9,7 +9,6 @@
 class DataSet;
 class DatabaseError;
 class QDateTime;
-class Field;
 class RecordCommandsView;
 class TDTMPhotoDiary;
 
@@ -102,8 +101,6 @@ public:
     {
         return QStringLiteral("自分の変更を破棄して相手の変更を表示する");
     }
-    // "撮影日が入力されていません。" for SATUEIBI: the field's label and the rest.
-    static QString missingValue(const Field& field);
 
 private:
     DataSet& photos() const;

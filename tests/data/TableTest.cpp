@@ -102,6 +102,33 @@ TEST_F(TableTest, FilterOnExactTextSwitchesOnAndOff)
     EXPECT_EQ(keywords.recordCount(), 4);
 }
 
+// A required field is refused before the post reaches the database when it
+// holds no value; blanks are a value, as the server stores them.
+TEST_F(TableTest, ARequiredFieldLeftEmptyIsRefusedWithItsLabel)
+{
+    Table themes(*db, transaction);
+    themes.setTableName("THEME");
+    themes.open();
+    themes.fieldByName("THEME")->setDisplayLabel("テーマ");
+    themes.append();
+    themes.fieldByName("THEME")->setValue("");
+    EXPECT_EQ(themes.unfitValue(), "テーマが入力されていません。");
+    try {
+        themes.post();
+        ADD_FAILURE() << "an empty required field was posted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "テーマが入力されていません。");
+        EXPECT_EQ(e.category(), DatabaseError::Category::Constraint);
+    }
+    themes.fieldByName("THEME")->setValue(QString(41, u'長'));
+    EXPECT_EQ(themes.unfitValue(), "「テーマ」は40文字までです。");
+    themes.fieldByName("THEME")->setValue("  ");
+    EXPECT_EQ(themes.unfitValue(), "");
+    themes.post();
+    EXPECT_FALSE(themes.hasPendingRecord());
+    EXPECT_EQ(themes.recordCount(), 1);
+}
+
 TEST_F(TableTest, UnknownIndexFailsTheOpen)
 {
     Table themes(*db, transaction);
