@@ -47,8 +47,8 @@ DataSet::State FieldLink::state() const
 
 bool FieldLink::editing() const
 {
-    const auto s = state();
-    return s == DataSet::State::Edit || s == DataSet::State::Insert;
+    const DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    return ds && ds->hasPendingRecord();
 }
 
 int FieldLink::maxLength() const

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
+#include "data/SqlIdentifier.h"
 #include "data/SqlStatement.h"
 
 namespace {
@@ -56,7 +57,7 @@ void Table::reopen()
     // opened again with its filter by whoever connects anew.
     if (!isActive() || database().isClosing())
         return;
-    if (state() == State::Edit || state() == State::Insert)
+    if (hasPendingRecord())
         post();
     close();
     open();

@@ -54,7 +54,7 @@ ReportCommands::TemplateChoice ReportCommands::chooseTemplate()
 void ReportCommands::BitBtnFreeInsatuClick()
 {
     DataSet& photos = m_dm.IBDataSetPhotoDiary;
-    if (photos.state() == DataSet::State::Edit || photos.state() == DataSet::State::Insert)
+    if (photos.hasPendingRecord())
         photos.post();
     if (photos.isEmpty()) {
         Prompter::instance().information(noDataMessage());

@@ -130,8 +130,7 @@ void Client::write(QJsonObject entry)
 
 QString Client::outcome()
 {
-    const DataSet::State state = photos().state();
-    const bool pending = state == DataSet::State::Edit || state == DataSet::State::Insert;
+    const bool pending = photos().hasPendingRecord();
     QString result;
     if (m_prompter.conflictOffered)
         result = QStringLiteral("conflict");
