@@ -237,9 +237,15 @@ void TFormPhotoDiary::RadioSiteiClick()
 
 void TFormPhotoDiary::RadioAllDataClick()
 {
-    PanelBottomRight->setEnabled(false);
-    if (!m_selection.showAll())
+    const bool selectionWasOn = PanelBottomRight->isEnabled();
+    if (!m_selection.showAll()) {
+        // The record on screen could not be stored, so the records shown
+        // stay as they were: so does the radio button that says which.
+        if (selectionWasOn)
+            RadioSitei->setChecked(true);
         return;
+    }
+    PanelBottomRight->setEnabled(false);
     LabelDataCount->setVisible(false);
 }
 
