@@ -21,6 +21,7 @@
 #include "data/AbortOperation.h"
 #include "data/ClientShutdown.h"
 #include "data/Field.h"
+#include "mainwindow/PostConflict.h"
 #include "mainwindow/QuietRenewal.h"
 #include "mainwindow/RecordCommands.h"
 #include "ui/Prompter.h"
@@ -64,7 +65,7 @@ public:
     {
         shown << text;
         conflictOffered = true;
-        return int(choices.indexOf(RecordCommands::conflictDiscard()));
+        return int(choices.indexOf(PostConflict::discard()));
     }
     std::optional<QString> openFileName(const FileDialogOptions&) override { return {}; }
     std::optional<QString> saveFileName(const FileDialogOptions&) override { return {}; }
