@@ -166,8 +166,8 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         transaction.ensureStarted();
         const int commitsBefore = m_renewal.commitsRetained();
         operation();
-        if (m_renewal.commitsRetained() ==
-            commitsBefore) { // nothing written, so no write committed
+        // Nothing written, so no write committed.
+        if (m_renewal.commitsRetained() == commitsBefore) {
             transaction.commitRetaining();
             m_renewal.committedRetaining();
         }
