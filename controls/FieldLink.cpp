@@ -40,11 +40,6 @@ Field* FieldLink::field() const
     return ds->findField(m_fieldName);
 }
 
-DataSet::State FieldLink::state() const
-{
-    return m_source ? m_source->state() : DataSet::State::Inactive;
-}
-
 bool FieldLink::editing() const
 {
     const DataSet* ds = m_source ? m_source->dataSet() : nullptr;
