@@ -65,7 +65,8 @@ struct DateTextCase
 {
     const char* name;
     const char* text;
-    QDateTime typed;   // what parse() reads; invalid: no date
+    QDate date;        // what parse() reads; invalid: no date
+    QTime time;        // invalid: none typed
     QDateTime asValue; // what a date column takes; invalid: refused
 };
 
@@ -82,29 +83,27 @@ TEST_P(DateTextTest, ReadsTheTypedFormsAndIsoAsAValue)
 {
     const DateTextCase c = GetParam();
     const DateText typed = DateText::parse(QString::fromUtf8(c.text));
-    EXPECT_EQ(typed.date, c.typed.date());
-    if (typed.time.isValid())
-        EXPECT_EQ(typed.time, c.typed.time());
-    else
-        EXPECT_EQ(c.typed.time(), QTime(0, 0));
+    EXPECT_EQ(typed.date, c.date);
+    EXPECT_EQ(typed.time, c.time);
     EXPECT_EQ(DateText::toDateTime(QString::fromUtf8(c.text)), c.asValue);
 }
 
-const QDateTime kShot(QDate(2024, 8, 17), QTime(18, 20, 40));
-const QDateTime kMorning(QDate(2024, 8, 17), QTime(9, 5));
-const QDateTime kDay(QDate(2024, 8, 17), QTime(0, 0));
+const QDate kDate(2024, 8, 17);
+const QDateTime kShot(kDate, QTime(18, 20, 40));
+const QDateTime kMorning(kDate, QTime(9, 5));
+const QDateTime kDay(kDate, QTime(0, 0));
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DateTextTest,
-    ::testing::Values(DateTextCase{"DateOnly", "2024/8/17", kDay, kDay},
-                      DateTextCase{"DateAndTimeWithBlanksAround", " 2024/08/17 18:20:40 ", kShot,
-                                   kShot},
-                      DateTextCase{"HourAndMinute", "2024/8/17 9:05", kMorning, kMorning},
-                      DateTextCase{"Blanks", "   ", {}, {}},
-                      DateTextCase{"NoSuchMonth", "2024/13/1", {}, {}},
-                      DateTextCase{"DayFirst", "17/8/2024", {}, {}},
-                      DateTextCase{"IsoIsAValueButNotTyped", "2024-08-17T18:20:40", {}, kShot},
-                      DateTextCase{"IsoDate", "2024-08-17", {}, kDay}),
+    ::testing::Values(DateTextCase{"DateOnly", "2024/8/17", kDate, {}, kDay},
+                      DateTextCase{"DateAndTimeWithBlanksAround", " 2024/08/17 18:20:40 ", kDate,
+                                   QTime(18, 20, 40), kShot},
+                      DateTextCase{"HourAndMinute", "2024/8/17 9:05", kDate, QTime(9, 5), kMorning},
+                      DateTextCase{"Blanks", "   ", {}, {}, {}},
+                      DateTextCase{"NoSuchMonth", "2024/13/1", {}, {}, {}},
+                      DateTextCase{"DayFirst", "17/8/2024", {}, {}, {}},
+                      DateTextCase{"IsoIsAValueButNotTyped", "2024-08-17T18:20:40", {}, {}, kShot},
+                      DateTextCase{"IsoDate", "2024-08-17", {}, {}, kDay}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTextTest, BlanksAreEmptyAndOtherTextIsNoDate)
