@@ -27,10 +27,9 @@ bool sameValue(const QVariant& a, const QVariant& b)
 PendingRecord PendingRecord::take(DataSet& dataSet)
 {
     PendingRecord pending;
-    const DataSet::State state = dataSet.state();
-    if (state != DataSet::State::Edit && state != DataSet::State::Insert)
+    if (!dataSet.hasPendingRecord())
         return pending;
-    pending.m_inserting = state == DataSet::State::Insert;
+    pending.m_inserting = dataSet.state() == DataSet::State::Insert;
     pending.m_catalogue = dataSet.database().databaseName();
     pending.m_id = dataSet.currentValue(dataSet.fieldByName(kId)->column());
     QStringList lines;

@@ -104,12 +104,13 @@ void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeDelete(DataSet& dataSet)
     checkOwner(dataSet, deleteRefusal());
 }
 
-int PhotoDiaryRules::tableRecordCount(bool anyAge)
+int PhotoDiaryRules::tableRecordCount(KeptCount kept)
 {
     // Our own posts and deletes keep the count right; other users' changes
     // show at the first move after the reuse period.
     constexpr qint64 reuseMs = 500;
-    if (m_count >= 0 && m_countAge.isValid() && (anyAge || m_countAge.elapsed() < reuseMs))
+    if (m_count >= 0 && m_countAge.isValid() &&
+        (kept == KeptCount::AtAnyAge || m_countAge.elapsed() < reuseMs))
         return m_count;
     SqlStatement& count = m_dm.IBSQLGetRecNum;
     count.setSql(m_dm.keepsPhotoCount() ? KeptCount::sumSql(QStringLiteral("PHOTODIARY"))
@@ -123,26 +124,27 @@ void PhotoDiaryRules::setView(PhotoDiaryView* view)
 {
     m_view = view;
     DataSet& photos = m_dm.IBDataSetPhotoDiary;
-    if (!m_view || !photos.isActive())
+    if (!m_view)
         return;
     DsrPhotoLibraryStateChange(photos.state());
-    if (photos.state() != DataSet::State::Browse)
-        showRecord(photos, true);
+    if (photos.hasPendingRecord())
+        showRecord(photos, KeptCount::AtAnyAge);
 }
 
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 {
-    showRecord(dataSet, std::exchange(m_keptCountWillDo, false));
+    showRecord(dataSet,
+               std::exchange(m_keptCountWillDo, false) ? KeptCount::AtAnyAge : KeptCount::IfFresh);
 }
 
-void PhotoDiaryRules::showRecord(DataSet& dataSet, bool anyAge)
+void PhotoDiaryRules::showRecord(DataSet& dataSet, KeptCount kept)
 {
     if (!m_view || !dataSet.isActive())
         return;
     // Counted first, so that a failure leaves every caption as it was. The
     // count is of the whole table, whatever selection the dataset shows; a
     // record being appended counts before it is stored.
-    const int total = std::max(tableRecordCount(anyAge), dataSet.recNo());
+    const int total = std::max(tableRecordCount(kept), dataSet.recNo());
     m_view->setRecordCounter(QStringLiteral("%1 / %2").arg(dataSet.recNo()).arg(total));
     m_view->setContestPanelVisible(
         dataSet.fieldByName(QStringLiteral("OUBOSAKUHINKA"))->asInteger() == 1);
@@ -156,17 +158,25 @@ void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
         return;
     switch (state) {
     case DataSet::State::Inactive:
-        m_view->setCommandsEnabled(false, false, false, false, false);
+        // No catalogue to work on (a failed start-up, a transaction ending):
+        // nothing that would do nothing stays offered.
+        m_view->setCommandsEnabled({});
         break;
     case DataSet::State::Browse:
-        m_view->setCommandsEnabled(true, true, false, false, true);
+        m_view->setCommandsEnabled(
+            {.append = true, .remove = true, .refresh = true, .pictures = true});
         break;
     case DataSet::State::Edit:
     case DataSet::State::Insert:
-        m_view->setCommandsEnabled(true, true, true, true, true);
+        m_view->setCommandsEnabled({.append = true,
+                                    .remove = true,
+                                    .post = true,
+                                    .cancel = true,
+                                    .refresh = true,
+                                    .pictures = true});
         break;
     }
     // A post or cancel changes the counter without a scroll.
     if (state == DataSet::State::Browse)
-        showRecord(m_dm.IBDataSetPhotoDiary, true);
+        showRecord(m_dm.IBDataSetPhotoDiary, KeptCount::AtAnyAge);
 }

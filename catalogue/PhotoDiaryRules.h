@@ -46,10 +46,16 @@ public:
 
 private:
     void checkOwner(DataSet& dataSet, const QString& refusal);
-    // The table's count; anyAge takes a count kept however old it is.
-    int tableRecordCount(bool anyAge);
+    // Whether the table's count kept from before will do however old it is,
+    // or only within the reuse period.
+    enum class KeptCount
+    {
+        IfFresh,
+        AtAnyAge
+    };
+    int tableRecordCount(KeptCount kept);
     // The counter, contest panel and registrant line for the current record.
-    void showRecord(DataSet& dataSet, bool anyAge);
+    void showRecord(DataSet& dataSet, KeptCount kept);
     void forgetCount() { m_count = -1; }
 
     TDTMPhotoDiary& m_dm;

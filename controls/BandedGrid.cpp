@@ -1,10 +1,10 @@
 #include "controls/BandedGrid.h"
 
-#include "controls/DateText.h"
 #include "controls/GridRows.h"
 #include "data/AbortOperation.h"
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
+#include "data/DateText.h"
 #include "data/Field.h"
 #include "prompt/Prompter.h"
 
@@ -21,8 +21,8 @@ namespace {
 
 QString editFormat(const Field& f)
 {
-    return f.dataType() == FieldInfo::Type::Date ? QStringLiteral("yyyy/MM/dd")
-                                                 : QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    return f.dataType() == FieldInfo::Type::Date ? DateText::dateFormat()
+                                                 : DateText::dateTimeFormat();
 }
 
 // A date cell's text as a value: null when empty, a date, or a date and time.

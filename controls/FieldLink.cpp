@@ -40,15 +40,10 @@ Field* FieldLink::field() const
     return ds->findField(m_fieldName);
 }
 
-DataSet::State FieldLink::state() const
-{
-    return m_source ? m_source->state() : DataSet::State::Inactive;
-}
-
 bool FieldLink::editing() const
 {
-    const auto s = state();
-    return s == DataSet::State::Edit || s == DataSet::State::Insert;
+    const DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    return ds && ds->hasPendingRecord();
 }
 
 int FieldLink::maxLength() const

@@ -31,7 +31,6 @@ public:
     // The bound field of an open dataset; null otherwise.
     Field* field() const;
     bool active() const { return field() != nullptr; }
-    DataSet::State state() const;
     bool editing() const;
 
     // What a line edit bound to the field may hold: the text column's length

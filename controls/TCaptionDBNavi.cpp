@@ -252,8 +252,7 @@ void TCaptionDBNavi::updateEnabling()
 {
     DataSet* ds = m_source ? m_source->dataSet() : nullptr;
     const bool active = ds && ds->isActive();
-    const bool editing =
-        active && (ds->state() == DataSet::State::Edit || ds->state() == DataSet::State::Insert);
+    const bool editing = active && ds->hasPendingRecord();
     const bool empty = !active || (!editing && ds->recNo() < 1);
     const bool up = active && !empty && !ds->bof() && ds->recNo() > 1;
     const bool down = active && !empty && !ds->eof();

@@ -1,8 +1,8 @@
 #include "controls/TDBDateEdit.h"
 
 #include "controls/DateCalendarPopup.h"
-#include "controls/DateText.h"
 #include "data/DataSet.h"
+#include "data/DateText.h"
 #include "data/Field.h"
 #include "prompt/Prompter.h"
 
@@ -47,8 +47,7 @@ TDBDateEdit::~TDBDateEdit() = default;
 
 QString TDBDateEdit::editFormat() const
 {
-    return m_kind == Kind::Date ? QStringLiteral("yyyy/MM/dd")
-                                : QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    return m_kind == Kind::Date ? DateText::dateFormat() : DateText::dateTimeFormat();
 }
 
 QString TDBDateEdit::text() const

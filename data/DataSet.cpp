@@ -20,17 +20,6 @@ namespace {
     throw DatabaseError(message);
 }
 
-bool isEmptyValue(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return true;
-    if (v.metaType() == QMetaType::fromType<BlobId>())
-        return v.value<BlobId>().isNull();
-    if (v.metaType().id() == QMetaType::QString)
-        return v.toString().isEmpty();
-    return false;
-}
-
 } // namespace
 
 DataSet::DataSet(Database& database, Transaction& transaction, QObject* parent)
@@ -186,7 +175,7 @@ void DataSet::close()
 {
     if (!isActive())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (hasPendingRecord())
         post();
     closeCursor();
 }
@@ -229,7 +218,7 @@ void DataSet::checkActive() const
 
 void DataSet::updateRecord()
 {
-    if ((m_state != State::Edit && m_state != State::Insert) || m_updatingRecord)
+    if (!hasPendingRecord() || m_updatingRecord)
         return;
     m_updatingRecord = true;
     m_updateRefused = false;
@@ -245,7 +234,7 @@ void DataSet::checkBrowseMode()
 {
     checkActive();
     updateRecord();
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (hasPendingRecord())
         post();
 }
 
@@ -423,7 +412,7 @@ QVariant DataSet::rowValue(int r, int column) const
 {
     if (!isActive() || column < 0 || column >= m_columns || r < 0)
         return {};
-    if ((m_state == State::Edit || m_state == State::Insert) && r == currentRow())
+    if (hasPendingRecord() && r == currentRow())
         return m_buffer[size_t(column)];
     const QVariant* cells = r < rowCount() ? row(r) : nullptr;
     return cells ? cells[column] : QVariant();
@@ -447,7 +436,7 @@ QVariant DataSet::currentValue(int column) const
 {
     if (column < 0 || !isActive())
         return {};
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (hasPendingRecord())
         return m_buffer[size_t(column)];
     const QVariant* cells = m_current < 0 ? nullptr : row(m_current);
     return cells ? cells[column] : QVariant();
@@ -471,7 +460,7 @@ QVariant DataSet::oldValue(int column) const
 
 void DataSet::setCurrentValue(Field& field, const QVariant& value)
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!hasPendingRecord())
         fail(QStringLiteral("データセットが編集中ではありません。"));
     m_buffer[size_t(field.column())] = field.normalized(value);
     emit rowChanged(currentRow());
@@ -536,7 +525,7 @@ void DataSet::append()
 void DataSet::edit()
 {
     checkActive();
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (hasPendingRecord())
         return;
     if (isEmpty()) {
         append();
@@ -550,7 +539,7 @@ void DataSet::edit()
 
 void DataSet::cancel()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!hasPendingRecord())
         return;
     const bool inserting = m_state == State::Insert;
     m_buffer.clear();
@@ -564,17 +553,23 @@ void DataSet::cancel()
     }
 }
 
+QString DataSet::unfitValue() const
+{
+    if (!hasPendingRecord())
+        return {};
+    for (const auto& f : m_fields) {
+        const QString refusal = f->refusal(m_buffer[size_t(f->column())]);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
 void DataSet::checkRequired() const
 {
-    for (const auto& f : m_fields) {
-        const QVariant& value = m_buffer[size_t(f->column())];
-        if (f->required() && isEmptyValue(value))
-            throw DatabaseError(
-                QStringLiteral("「%1」が入力されていません。").arg(f->displayLabel()),
-                DatabaseError::Category::Constraint);
-        if (f->tooLong(value))
-            throw DatabaseError(f->tooLongMessage(), DatabaseError::Category::Constraint);
-    }
+    const QString refusal = unfitValue();
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal, DatabaseError::Category::Constraint);
 }
 
 void DataSet::bindParams(SqlStatement& statement, const QVariant* current, const QVariant* old)
@@ -615,7 +610,7 @@ void DataSet::post()
 {
     checkActive();
     updateRecord();
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!hasPendingRecord())
         return;
     const bool inserting = m_state == State::Insert;
     runHook(m_beforePost);

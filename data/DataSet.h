@@ -106,6 +106,14 @@ public:
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
+    // In the edit or insert state: the current record holds changes that
+    // are not posted yet.
+    bool hasPendingRecord() const { return m_state == State::Edit || m_state == State::Insert; }
+    // What the user is told of the first field of the pending record that
+    // cannot be stored as it is (see Field::refusal), empty when every field
+    // can; post() refuses such a record with this message before anything
+    // reaches the database.
+    QString unfitValue() const;
 
     // Asks every bound control to write the text it holds back into the
     // record (updatingRecord), while a record is being edited or inserted.

@@ -1,17 +1,11 @@
 #include "data/DeferredBlobs.h"
 
 #include "data/SelectText.h"
+#include "data/SqlIdentifier.h"
 
 #include <QStringList>
 
-namespace {
-
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-} // namespace
+using SqlIdentifier::quoted;
 
 QString DeferredBlobs::relationOf(const std::vector<FieldInfo>& columns)
 {

@@ -2,7 +2,9 @@
 
 #include "data/BlobIo.h"
 #include "data/DatabaseError.h"
+#include "data/DateText.h"
 #include "data/Transaction.h"
+#include "data/ValueRules.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -79,18 +81,10 @@ ISC_TIME encodeTime(QTime t)
                                 unsigned(t.msec() * 10));
 }
 
-QDateTime toDateTime(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    if (v.metaType().id() == QMetaType::QString)
-        return QDateTime::fromString(v.toString(), Qt::ISODate);
-    return v.toDateTime();
-}
-
 [[noreturn]] void badValue(const FieldInfo& info, const QVariant& v)
 {
-    throw DatabaseError(QStringLiteral("Value '%1' does not fit %2").arg(v.toString(), info.name));
+    throw DatabaseError(ValueRules::badValueText(info.name, v),
+                        DatabaseError::Category::Constraint);
 }
 
 } // namespace
@@ -197,9 +191,12 @@ void FbMessage::set(unsigned i, const QVariant& value, Transaction& transaction)
         const QByteArray bytes = value.metaType().id() == QMetaType::QByteArray
                                      ? value.toByteArray()
                                      : value.toString().toUtf8();
+        // Only a guard of the buffer: the fields of a dataset have refused a
+        // text too long by its characters before a post gets here (see
+        // ValueRules), and the server checks the characters of what fits.
         if (unsigned(bytes.size()) > s.info.byteLength)
             throw DatabaseError(
-                QStringLiteral("%1 is longer than the column allows").arg(s.info.name),
+                ValueRules::tooLongText(s.info.name, int(s.info.byteLength / s.info.bytesPerChar)),
                 DatabaseError::Category::Constraint);
         if (s.sqlType == SQL_VARYING) {
             store<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
@@ -236,22 +233,23 @@ void FbMessage::set(unsigned i, const QVariant& value, Transaction& transaction)
         store<double>(p, value.toDouble(&ok));
         break;
     case SQL_TYPE_DATE: {
-        const QDate d = toDateTime(value).date();
+        const QDate d = DateText::toDateTime(value).date();
         ok = d.isValid();
         if (ok)
             store<ISC_DATE>(p, encodeDate(d));
         break;
     }
     case SQL_TYPE_TIME: {
-        const QTime t =
-            value.metaType().id() == QMetaType::QTime ? value.toTime() : toDateTime(value).time();
+        const QTime t = value.metaType().id() == QMetaType::QTime
+                            ? value.toTime()
+                            : DateText::toDateTime(value).time();
         ok = t.isValid();
         if (ok)
             store<ISC_TIME>(p, encodeTime(t));
         break;
     }
     case SQL_TIMESTAMP: {
-        const QDateTime dt = toDateTime(value);
+        const QDateTime dt = DateText::toDateTime(value);
         ok = dt.isValid();
         if (ok)
             store<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});

@@ -22,6 +22,10 @@ public:
     unsigned char* buffer() { return m_buffer.data(); }
     Firebird::IMessageMetadata* metadata() const { return m_metadata.get(); }
 
+    // The server describes parameters without names: the statement gives
+    // each the name its text uses, for what a refused value is told.
+    void setName(unsigned i, const QString& name) { m_fields.at(i).info.name = name; }
+
     QVariant get(unsigned i) const;
     // Blobs given as bytes or text are written through the transaction first.
     void set(unsigned i, const QVariant& value, Transaction& transaction);

@@ -2,7 +2,9 @@
 
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
+#include "data/DateText.h"
 #include "data/DisplayFormat.h"
+#include "data/ValueRules.h"
 
 namespace {
 
@@ -10,28 +12,8 @@ using Type = FieldInfo::Type;
 
 [[noreturn]] void badValue(const Field& field, const QVariant& value)
 {
-    throw DatabaseError(QStringLiteral("「%1」には値 '%2' を入れられません。")
-                            .arg(field.displayLabel(), value.toString()),
+    throw DatabaseError(ValueRules::badValueText(field.displayLabel(), value),
                         DatabaseError::Category::Constraint);
-}
-
-QDateTime toDateTime(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QString: {
-        const QString text = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:mm:ss"));
-        if (!dt.isValid())
-            dt = QDateTime(QDate::fromString(text, QStringLiteral("yyyy/M/d")), QTime(0, 0));
-        return dt;
-    }
-    default:
-        return v.toDateTime();
-    }
 }
 
 } // namespace
@@ -46,18 +28,14 @@ int Field::size() const
     return m_info.type == Type::Text ? int(m_info.byteLength / m_info.bytesPerChar) : 0;
 }
 
-bool Field::tooLong(const QVariant& value) const
+QString Field::refusal(const QVariant& value) const
 {
-    if (size() <= 0 || value.metaType().id() != QMetaType::QString)
-        return false;
-    // The server counts characters, not UTF-16 units.
-    const QString text = value.toString();
-    return text.size() > size() && text.toUcs4().size() > size();
-}
-
-QString Field::tooLongMessage() const
-{
-    return QStringLiteral("「%1」は%2文字までです。").arg(displayLabel()).arg(size());
+    if (required() && ValueRules::isEmpty(value))
+        return ValueRules::missingText(displayLabel());
+    if (size() > 0 && value.metaType().id() == QMetaType::QString &&
+        ValueRules::tooLong(value.toString(), size()))
+        return ValueRules::tooLongText(displayLabel(), size());
+    return {};
 }
 
 bool Field::required() const
@@ -181,20 +159,21 @@ QVariant Field::normalized(const QVariant& value) const
         out = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
         break;
     case Type::Date: {
-        const QDate d = toDateTime(value).date();
+        const QDate d = DateText::toDateTime(value).date();
         ok = d.isValid();
         out = d;
         break;
     }
     case Type::Time: {
-        const QTime t =
-            value.metaType().id() == QMetaType::QTime ? value.toTime() : toDateTime(value).time();
+        const QTime t = value.metaType().id() == QMetaType::QTime
+                            ? value.toTime()
+                            : DateText::toDateTime(value).time();
         ok = t.isValid();
         out = t;
         break;
     }
     case Type::Timestamp: {
-        const QDateTime dt = toDateTime(value);
+        const QDateTime dt = DateText::toDateTime(value);
         ok = dt.isValid();
         out = dt;
         break;
@@ -219,10 +198,9 @@ QString Field::textOf(const QVariant& raw) const
     case Type::Blob:
         return QString::fromLatin1(bytesOf(raw));
     case Type::Date:
-        return isNullValue(raw) ? QString() : raw.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return isNullValue(raw) ? QString() : raw.toDate().toString(DateText::dateFormat());
     case Type::Timestamp:
-        return isNullValue(raw) ? QString()
-                                : raw.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return isNullValue(raw) ? QString() : raw.toDateTime().toString(DateText::dateTimeFormat());
     default:
         return raw.toString();
     }

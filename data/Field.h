@@ -31,10 +31,11 @@ public:
     bool isBlob() const;
     // Maximum length in characters of a text column, 0 for other kinds.
     int size() const;
-    // Whether a value holds more characters than the text column takes, and
-    // what the user is told then ("「タイトル」は80文字までです。").
-    bool tooLong(const QVariant& value) const;
-    QString tooLongMessage() const;
+    // What the user is told when a value of the record cannot be stored in
+    // this field: required and empty ("撮影日が入力されていません。"), or a
+    // text longer than the column ("「タイトル」は80文字までです。"); empty
+    // when it can. The value as the record holds it (a blob as its id).
+    QString refusal(const QVariant& value) const;
 
     // Required: the owner's setting, else NOT NULL of a table column.
     bool required() const;

@@ -1,15 +1,13 @@
 #include "data/KeptCount.h"
 
 #include "data/DatabaseError.h"
+#include "data/SqlIdentifier.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+using SqlIdentifier::quoted;
 
 QString text(const QString& name)
 {

@@ -1,16 +1,10 @@
 #include "data/RowCheck.h"
 
 #include "data/DatabaseError.h"
+#include "data/SqlIdentifier.h"
 #include "data/SqlStatement.h"
 
-namespace {
-
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-} // namespace
+using SqlIdentifier::quoted;
 
 QString RowCheck::conflictMessage()
 {

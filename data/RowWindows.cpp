@@ -1,13 +1,11 @@
 #include "data/RowWindows.h"
 
 #include "data/DeferredBlobs.h"
+#include "data/SqlIdentifier.h"
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+using SqlIdentifier::quoted;
 
 // "SATUEIBI", "p.SATUEIBI" or "SATUEIBI asc": the column's name, upper case;
 // empty for anything else (descending, collations, expressions).

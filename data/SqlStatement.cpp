@@ -115,8 +115,11 @@ void SqlStatement::prepare()
     for (unsigned i = 0; i < d->output.count(); ++i)
         d->columns.insert(d->output.info(i).name.toUpper(), int(i));
     // Until bound, every parameter is NULL.
-    for (unsigned i = 0; i < d->input.count(); ++i)
+    for (unsigned i = 0; i < d->input.count(); ++i) {
+        if (i < unsigned(d->parsed.names.size()))
+            d->input.setName(i, d->parsed.names[int(i)]);
         d->input.set(i, QVariant(), d->transaction);
+    }
 }
 
 QStringList SqlStatement::paramNames()

@@ -3,14 +3,12 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
+#include "data/SqlIdentifier.h"
 #include "data/SqlStatement.h"
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+using SqlIdentifier::quoted;
 
 const QString kDbKey = QStringLiteral("DB_KEY");
 
@@ -59,7 +57,7 @@ void Table::reopen()
     // opened again with its filter by whoever connects anew.
     if (!isActive() || database().isClosing())
         return;
-    if (state() == State::Edit || state() == State::Insert)
+    if (hasPendingRecord())
         post();
     close();
     open();

@@ -16,8 +16,14 @@ constexpr int ClientWidth = 538;
 constexpr int ClientHeight = 354;
 constexpr int PanelHeight = 44;
 
+enum class GlyphShape
+{
+    Close, // a cross
+    Copy   // two sheets
+};
+
 // A small drawn glyph with its own disabled image.
-QIcon Glyph(bool Copy)
+QIcon Glyph(GlyphShape shape)
 {
     QIcon icon;
     for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
@@ -25,11 +31,12 @@ QIcon Glyph(bool Copy)
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = mode == QIcon::Normal
-                               ? (Copy ? QColor(0x1E, 0x5A, 0xA8) : QColor(0xB0, 0x30, 0x30))
-                               : QColor(0xA0, 0xA0, 0xA0);
+        const QColor ink =
+            mode == QIcon::Normal
+                ? (shape == GlyphShape::Copy ? QColor(0x1E, 0x5A, 0xA8) : QColor(0xB0, 0x30, 0x30))
+                : QColor(0xA0, 0xA0, 0xA0);
         p.setPen(QPen(ink, 2));
-        if (Copy) {
+        if (shape == GlyphShape::Copy) {
             p.drawRect(2, 4, 8, 10);
             p.drawRect(6, 1, 8, 10);
         } else {
@@ -72,11 +79,12 @@ TFormExifInfo::TFormExifInfo(QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(PanelHeight);
 
-    BitBtnClose = new QPushButton(Glyph(false), QStringLiteral("閉じる(&C)"), Panel1);
+    BitBtnClose = new QPushButton(Glyph(GlyphShape::Close), QStringLiteral("閉じる(&C)"), Panel1);
     BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
     BitBtnClose->setAutoDefault(false);
-    cxButtonCopyAndClose = new QPushButton(
-        Glyph(true), QStringLiteral("選択部分をクリップボードにコピーして閉じる"), Panel1);
+    cxButtonCopyAndClose =
+        new QPushButton(Glyph(GlyphShape::Copy),
+                        QStringLiteral("選択部分をクリップボードにコピーして閉じる"), Panel1);
     cxButtonCopyAndClose->setObjectName(QStringLiteral("cxButtonCopyAndClose"));
     cxButtonCopyAndClose->setAutoDefault(false);
     cxButtonCopyAndClose->setEnabled(false);

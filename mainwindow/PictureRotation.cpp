@@ -17,7 +17,7 @@ void PictureRotation::cxButtonRotateClick(int direction)
     const QByteArray stored = picture->asBytes();
     if (stored.isEmpty())
         return;
-    if (ds.state() != DataSet::State::Edit && ds.state() != DataSet::State::Insert) {
+    if (!ds.hasPendingRecord()) {
         try {
             ds.edit();
         } catch (const AbortOperation&) {

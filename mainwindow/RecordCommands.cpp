@@ -3,13 +3,12 @@
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
+#include "mainwindow/PostConflict.h"
 #include "mainwindow/RecordCommandsView.h"
 #include "prompt/Prompter.h"
 
 #include "data/RowCheck.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -17,20 +16,9 @@ namespace {
 const QString kShootingDate = QStringLiteral("SATUEIBI");
 const QString kId = QStringLiteral("TOUROKUID");
 
-bool isPending(const DataSet& dataSet)
-{
-    return dataSet.state() == DataSet::State::Edit || dataSet.state() == DataSet::State::Insert;
-}
-
-bool isEmptyValue(const Field& field)
-{
-    return field.isNull() ||
-           (field.dataType() == FieldInfo::Type::Text && field.asString().isEmpty());
-}
-
 void postPending(DataSet& dataSet)
 {
-    if (isPending(dataSet))
+    if (dataSet.hasPendingRecord())
         dataSet.post();
 }
 
@@ -44,8 +32,9 @@ QString messageOf(const std::exception& error)
 } // namespace
 
 RecordCommands::RecordCommands(TDTMPhotoDiary& dataModule, RecordCommandsView* view)
-    : m_dm(dataModule), m_view(view)
+    : m_dm(dataModule), m_view(view), m_renewal(dataModule)
 {
+    m_renewal.setView(view);
     photos().setAfterWrite([this](DataSet&) { commitWrite(); });
 }
 
@@ -62,7 +51,7 @@ void RecordCommands::commitWrite()
         undoFailedWrite();
         throw;
     }
-    ++m_commitsRetained;
+    m_renewal.committedRetaining();
 }
 
 void RecordCommands::undoFailedWrite()
@@ -82,11 +71,6 @@ QString RecordCommands::closeRefusal()
 {
     return QStringLiteral("撮影日が入力されていません。\r\n撮影日を入力するか\r\n登録を取り消す"
                           "ときは [取消] ボタンをクリックしてください。");
-}
-
-QString RecordCommands::missingValue(const Field& field)
-{
-    return field.displayLabel() + QStringLiteral("が入力されていません。");
 }
 
 DataSet& RecordCommands::photos() const
@@ -125,7 +109,7 @@ bool RecordCommands::postTypedRecord()
         return true;
     if (!writeTypedText())
         return false;
-    if (!isPending(ds))
+    if (!ds.hasPendingRecord())
         return true;
     try {
         ds.post(); // committed by the write hook
@@ -135,7 +119,7 @@ bool RecordCommands::postTypedRecord()
         undoFailedWrite();
         if (e.category() == DatabaseError::Category::Conflict) {
             resolvePostConflict();
-            return !isPending(ds);
+            return !ds.hasPendingRecord();
         }
         tellDatabaseFailure(postFailure(), e);
         return false;
@@ -158,19 +142,13 @@ bool RecordCommands::warnUnfitValues()
     DataSet& ds = photos();
     if (!writeTypedText())
         return true;
-    if (!isPending(ds))
+    if (!ds.hasPendingRecord())
         return false;
-    for (const Field* field : ds.fields()) {
-        if (field->required() && isEmptyValue(*field)) {
-            m_dm.prompter().warning(missingValue(*field));
-            return true;
-        }
-        if (field->tooLong(field->value())) {
-            m_dm.prompter().warning(field->tooLongMessage());
-            return true;
-        }
-    }
-    return false;
+    const QString refusal = ds.unfitValue();
+    if (refusal.isEmpty())
+        return false;
+    m_dm.prompter().warning(refusal);
+    return true;
 }
 
 void RecordCommands::append()
@@ -186,11 +164,12 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
-        const int commitsBefore = m_commitsRetained;
+        const int commitsBefore = m_renewal.commitsRetained();
         operation();
-        if (m_commitsRetained == commitsBefore) { // nothing written, so no write committed
+        // Nothing written, so no write committed.
+        if (m_renewal.commitsRetained() == commitsBefore) {
             transaction.commitRetaining();
-            ++m_commitsRetained;
+            m_renewal.committedRetaining();
         }
     } catch (const AbortOperation&) {
         // The ownership rule refused before anything was written and has
@@ -210,9 +189,9 @@ bool RecordCommands::commitRetainingAround(const QString& failure,
         return false;
     }
     // The command itself is stored; a failing renewal is told as its own.
-    if (m_commitsRetained >= kFullCommitEvery) {
+    if (m_renewal.due()) {
         try {
-            renewTransaction();
+            m_renewal.renew();
         } catch (const DatabaseError& e) {
             tellDatabaseFailure(QStringLiteral("データベースを読み直せませんでした。"), e);
         }
@@ -229,85 +208,12 @@ void RecordCommands::post()
         postFailure(), [&ds] { ds.post(); }, [this] { resolvePostConflict(); });
 }
 
-QString RecordCommands::conflictText(const QStringList& theirFields, const QStringList& myFields)
-{
-    QString text = QStringLiteral("このレコードは、読み込んだ後で他のユーザーが変更しました。");
-    if (!theirFields.isEmpty())
-        text += QStringLiteral("\r\n他のユーザーが変更した項目：") +
-                theirFields.join(QStringLiteral("、"));
-    if (!myFields.isEmpty())
-        text += QStringLiteral("\r\nあなたが変更した項目：") + myFields.join(QStringLiteral("、"));
-    return text + QStringLiteral("\r\n\r\nどうしますか？");
-}
-
-QString RecordCommands::conflictGoneText()
-{
-    return QStringLiteral("このレコードは、読み込んだ後で他のユーザーが削除しました。\r\n\r\n"
-                          "どうしますか？");
-}
-
 void RecordCommands::resolvePostConflict()
 {
-    DataSet& ds = photos();
-    std::optional<std::vector<QVariant>> stored;
-    try {
-        stored = ds.storedRecord();
-    } catch (const DatabaseError& e) {
-        tellFailure(postFailure(), e.message());
+    if (PostConflict(photos(), m_dm.prompter()).resolve() != PostConflict::Outcome::PostAgain)
         return;
-    }
-    QStringList choices;
-    QString text;
-    if (stored) {
-        QStringList theirs;
-        for (const Field* field : ds.fieldsChangedIn(*stored))
-            theirs << field->displayLabel();
-        text = conflictText(theirs, pendingChanges());
-        choices << conflictOverwrite();
-    } else {
-        text = conflictGoneText();
-    }
-    choices << conflictCopy() << conflictDiscard();
-    const int picked = m_dm.prompter().choose(MessageKind::Warning, conflictTitle(), text, choices);
-    if (picked < 0)
-        return; // the record stays as typed, in its edit state
-    const QString choice = choices[picked];
-    if (choice == conflictOverwrite()) {
-        ds.rebaseOn(*stored);
-        commitRetainingAround(
-            postFailure(), [&ds] { ds.post(); }, [this] { resolvePostConflict(); });
-        return;
-    }
-    if (choice == conflictCopy())
-        QGuiApplication::clipboard()->setText(pendingText());
-    ds.revertToStored(stored);
-}
-
-QStringList RecordCommands::pendingChanges() const
-{
-    QStringList names;
-    DataSet& ds = photos();
-    for (const Field* field : ds.fields()) {
-        // A blob's old value is its id: compare what it holds.
-        const QVariant old = field->oldValue();
-        const bool changed =
-            field->isBlob() ? field->asBytes() != ds.blobContents(old) : field->value() != old;
-        if (changed)
-            names << field->displayLabel();
-    }
-    return names;
-}
-
-QString RecordCommands::pendingText() const
-{
-    // Every field the user can type into, as "label：text", one a line.
-    QStringList lines;
-    for (const Field* field : photos().fields()) {
-        if (field->dataType() == FieldInfo::Type::Blob || field->isNull())
-            continue;
-        lines << field->displayLabel() + QStringLiteral("：") + field->asString();
-    }
-    return lines.join(u'\n');
+    commitRetainingAround(
+        postFailure(), [this] { photos().post(); }, [this] { resolvePostConflict(); });
 }
 
 void RecordCommands::cancel()
@@ -339,44 +245,7 @@ void RecordCommands::remove()
 
 bool RecordCommands::renewWhenQuiet()
 {
-    // A dead connection is left for 再読込: ending its transaction would
-    // only close the datasets under the user.
-    if (!photos().isActive() || !m_dm.IBDbPhotoDiary.isAlive())
-        return true;
-    return renewTransaction();
-}
-
-bool RecordCommands::renewTransaction()
-{
-    DataSet& ds = photos();
-    if (isPending(ds) || isPending(m_dm.IBTableSatueisha) || isPending(m_dm.IBTableTheme))
-        return false; // at the next command that leaves nothing pending
-    const QVariant current = ds.isActive() && !ds.isEmpty()
-                                 ? ds.fieldByName(QStringLiteral("TOUROKUID"))->value()
-                                 : QVariant();
-    const int height = m_view ? m_view->contestPanelHeight() : 0;
-    const auto restoreHeight = qScopeGuard([this, height] {
-        if (m_view)
-            m_view->setContestPanelHeight(height);
-    });
-    // Ending the transaction closes every dataset bound to it.
-    if (m_dm.IBTranPhotoDiary.inTransaction())
-        m_dm.IBTranPhotoDiary.commit();
-    m_commitsRetained = 0;
-    ds.open();
-    reopenLists();
-    if (current.isValid())
-        ds.locate(QStringLiteral("TOUROKUID"), current);
-    return true;
-}
-
-void RecordCommands::reopenLists()
-{
-    // The keyword lists keep their filter and its switch while closed.
-    m_dm.IBTableSatueisha.open();
-    m_dm.IBTableTheme.open();
-    m_dm.IBTableKeyword.open();
-    m_dm.IBTableKeyword4SetteiSentaku.open();
+    return m_renewal.renewWhenQuiet();
 }
 
 void RecordCommands::refresh()
@@ -410,7 +279,7 @@ void RecordCommands::refresh()
     Transaction& transaction = m_dm.IBTranPhotoDiary;
     try {
         transaction.ensureStarted();
-        if (isPending(ds)) {
+        if (ds.hasPendingRecord()) {
             ds.post(); // committed by the write hook
         }
     } catch (const AbortOperation&) {
@@ -425,7 +294,7 @@ void RecordCommands::refresh()
             resolvePostConflict();
         else
             tellFailure(postFailure() + QStringLiteral("\r\n") + refreshStopped(), e.message());
-        if (isPending(ds))
+        if (ds.hasPendingRecord())
             return;
     }
 
@@ -443,11 +312,11 @@ void RecordCommands::refresh()
             transaction.rollback();
         tellDatabaseFailure(QStringLiteral("データベースを読み直せませんでした。"), e);
     }
-    m_commitsRetained = 0;
+    m_renewal.restart();
 
     ds.close();
     ds.open();
-    reopenLists();
+    m_renewal.reopenLists();
     ds.locate(kShootingDate, remembered); // stays on the first record when none matches
 }
 
@@ -459,7 +328,7 @@ void RecordCommands::reconnectAfterLoss(const std::optional<QDateTime>& remember
     m_dm.heldRecord.hold(ds);
     if (!m_dm.reconnect())
         return;
-    m_commitsRetained = 0;
+    m_renewal.restart();
     if (remembered)
         ds.locate(kShootingDate, *remembered);
     m_dm.heldRecord.giveBack(ds, m_dm.prompter());
@@ -483,7 +352,7 @@ bool RecordCommands::close()
         return false;
     // Typing held since a lost connection, with no connection since to give
     // it back to: the user decides, having seen it.
-    if (!m_dm.heldRecord.isEmpty() && !isPending(photos()) &&
+    if (!m_dm.heldRecord.isEmpty() && !photos().hasPendingRecord() &&
         !m_dm.prompter().askYesNo(MessageKind::Warning,
                                   HeldRecord::notStored(m_dm.heldRecord.text()) +
                                       QStringLiteral("\r\n\r\n") + closeWithoutStoring()))

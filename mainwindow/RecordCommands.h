@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mainwindow/TransactionRenewal.h"
+
 #include <QString>
-#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -9,7 +10,6 @@
 class DataSet;
 class DatabaseError;
 class QDateTime;
-class Field;
 class RecordCommandsView;
 class TDTMPhotoDiary;
 
@@ -35,7 +35,11 @@ public:
     RecordCommands(const RecordCommands&) = delete;
     RecordCommands& operator=(const RecordCommands&) = delete;
 
-    void setView(RecordCommandsView* view) { m_view = view; }
+    void setView(RecordCommandsView* view)
+    {
+        m_view = view;
+        m_renewal.setView(view);
+    }
 
     // SpBtnAppendClick.
     void append();
@@ -55,8 +59,7 @@ public:
     // stored and is still pending.
     bool postTypedRecord();
 
-    // After a quiet period: the full commit of renewTransaction, unless a
-    // record is pending (false: try again later) or the connection is gone.
+    // After a quiet period: see TransactionRenewal::renewWhenQuiet.
     bool renewWhenQuiet();
 
     // FormCloseQuery: false keeps the window open (shooting date empty).
@@ -69,8 +72,6 @@ public:
     static QString deleteQuestion() { return QStringLiteral("レコードを削除しますか？"); }
     static QString closeRefusal();
     static QString postFailure() { return QStringLiteral("レコードを登録できませんでした。"); }
-    // Commits retaining between two full commits (see renewTransaction).
-    static constexpr int kFullCommitEvery = 100;
     // The first line of every failure because the connection went away, and
     // what the user can do about it.
     static QString connectionLost();
@@ -89,21 +90,6 @@ public:
     }
     // An error box: a Japanese first line, then the database's message.
     void tellFailure(const QString& firstLine, const QString& message) const;
-    // The box that a post refused by another user's change brings up.
-    static QString conflictTitle() { return QStringLiteral("他のユーザーとの競合"); }
-    static QString conflictText(const QStringList& theirFields, const QStringList& myFields);
-    static QString conflictGoneText();
-    static QString conflictOverwrite() { return QStringLiteral("自分の変更で上書きする"); }
-    static QString conflictCopy()
-    {
-        return QStringLiteral("自分の変更をコピーして相手の変更を表示する");
-    }
-    static QString conflictDiscard()
-    {
-        return QStringLiteral("自分の変更を破棄して相手の変更を表示する");
-    }
-    // "撮影日が入力されていません。" for SATUEIBI: the field's label and the rest.
-    static QString missingValue(const Field& field);
 
 private:
     DataSet& photos() const;
@@ -116,19 +102,8 @@ private:
     bool commitRetainingAround(const QString& failure, const std::function<void()>& operation,
                                const std::function<void()>& onConflict = {});
     // Asks what to do with a post refused because another user changed or
-    // deleted the record meanwhile, and does it.
+    // deleted the record meanwhile (PostConflict), and does it.
     void resolvePostConflict();
-    // The labels of the fields the user changed, and the record as text.
-    QStringList pendingChanges() const;
-    QString pendingText() const;
-    void reopenLists();
-    // A transaction kept open by commits retaining holds the server's oldest
-    // snapshot where it began, so no record version made since can be
-    // garbage-collected. Every kFullCommitEvery commits retaining, the next
-    // one that leaves nothing pending is a full commit instead, and the
-    // datasets are reopened on the record the user was on. False, and
-    // nothing done, while a record is pending.
-    bool renewTransaction();
     // 再読込 after the connection was lost: attach again with the login
     // dialog, re-read, land on the date and give back the typed record.
     void reconnectAfterLoss(const std::optional<QDateTime>& remembered);
@@ -150,5 +125,6 @@ private:
 
     TDTMPhotoDiary& m_dm;
     RecordCommandsView* m_view;
-    int m_commitsRetained = 0;
+    // Counts the commits retaining, and ends the transaction every so often.
+    TransactionRenewal m_renewal;
 };

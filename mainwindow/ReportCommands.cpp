@@ -53,7 +53,7 @@ ReportCommands::TemplateChoice ReportCommands::chooseTemplate()
 void ReportCommands::BitBtnFreeInsatuClick()
 {
     DataSet& photos = m_dm.IBDataSetPhotoDiary;
-    if (photos.state() == DataSet::State::Edit || photos.state() == DataSet::State::Insert)
+    if (photos.hasPendingRecord())
         photos.post();
     if (photos.isEmpty()) {
         m_dm.prompter().information(noDataMessage());

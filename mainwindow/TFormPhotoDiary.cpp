@@ -131,14 +131,17 @@ void TFormPhotoDiary::setContestPanelVisible(bool visible)
     PanelOubosaki->setVisible(visible);
 }
 
-void TFormPhotoDiary::setCommandsEnabled(bool append, bool remove, bool post, bool cancel,
-                                         bool refresh)
+void TFormPhotoDiary::setCommandsEnabled(const EnabledCommands& commands)
 {
-    SpBtnAppend->setEnabled(append);
-    SpBtnDelete->setEnabled(remove);
-    SpBtnPost->setEnabled(post);
-    SpBtnCancel->setEnabled(cancel);
-    SpBtnDBRefresh->setEnabled(refresh);
+    SpBtnAppend->setEnabled(commands.append);
+    SpBtnDelete->setEnabled(commands.remove);
+    SpBtnPost->setEnabled(commands.post);
+    SpBtnCancel->setEnabled(commands.cancel);
+    SpBtnDBRefresh->setEnabled(commands.refresh);
+    // A drop is taken while the import button is enabled (see eventFilter).
+    BtnLoadImageFile->setEnabled(commands.pictures);
+    cxButtonRotate90->setEnabled(commands.pictures);
+    cxButtonRotate270->setEnabled(commands.pictures);
 }
 
 int TFormPhotoDiary::contestPanelHeight() const
@@ -173,7 +176,7 @@ void TFormPhotoDiary::connectHandlers()
     });
     connect(BitBtnExifInfo, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnExifInfoClick);
     connect(BitBtnSettei, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnSetteiClick);
-    connect(BtnLoadImageFile, &QPushButton::clicked, this, [this] { BtnLoadImageFileClick(true); });
+    connect(BtnLoadImageFile, &QPushButton::clicked, this, &TFormPhotoDiary::BtnLoadImageFileClick);
     connect(cxButtonRotate90, &QToolButton::clicked, this, [this] { cxButtonRotateClick(0); });
     connect(cxButtonRotate270, &QToolButton::clicked, this, [this] { cxButtonRotateClick(2); });
     connect(RadioSitei, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioSiteiClick);
@@ -238,9 +241,15 @@ void TFormPhotoDiary::RadioSiteiClick()
 
 void TFormPhotoDiary::RadioAllDataClick()
 {
-    PanelBottomRight->setEnabled(false);
-    if (!m_selection.showAll())
+    const bool selectionWasOn = PanelBottomRight->isEnabled();
+    if (!m_selection.showAll()) {
+        // The record on screen could not be stored, so the records shown
+        // stay as they were: so does the radio button that says which.
+        if (selectionWasOn)
+            RadioSitei->setChecked(true);
         return;
+    }
+    PanelBottomRight->setEnabled(false);
     LabelDataCount->setVisible(false);
 }
 
@@ -304,7 +313,7 @@ void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
         return;
     }
     SrcImageFilename = path;
-    BtnLoadImageFileClick(false);
+    importPhoto(ImportSource::Dropped);
 }
 
 void TFormPhotoDiary::setImageSizeWindow(TFormGazouSize& window)
@@ -312,12 +321,17 @@ void TFormPhotoDiary::setImageSizeWindow(TFormGazouSize& window)
     m_import = std::make_unique<PhotoImport>(m_dm, m_commands, ExifInfo1, window, DestWidth);
 }
 
-void TFormPhotoDiary::BtnLoadImageFileClick(bool fromButton)
+void TFormPhotoDiary::BtnLoadImageFileClick()
+{
+    importPhoto(ImportSource::FileDialog);
+}
+
+void TFormPhotoDiary::importPhoto(ImportSource source)
 {
     if (!m_import)
         return;
     try {
-        m_import->run(fromButton, SrcImageFilename);
+        m_import->run(source == ImportSource::FileDialog, SrcImageFilename);
     } catch (const AbortOperation&) {
         // Refused with its own message.
     } catch (const std::exception& error) {
@@ -364,8 +378,9 @@ void TFormPhotoDiary::cxButtonRotateClick(int direction)
 
 bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)
 {
-    // The card and the list page are the two drop targets.
-    if (watched == cxTabSheetCard || watched == cxTabSheetList) {
+    // The card and the list page are the two drop targets,
+    // and only while there is a catalogue to import into.
+    if ((watched == cxTabSheetCard || watched == cxTabSheetList) && BtnLoadImageFile->isEnabled()) {
         if (event->type() == QEvent::DragEnter) {
             auto* drag = static_cast<QDragEnterEvent*>(event);
             if (drag->mimeData()->hasUrls()) {

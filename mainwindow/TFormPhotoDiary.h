@@ -67,16 +67,15 @@ public:
     // The Exif information window (created last by the start sequence); the
     // "詳細情報" button does nothing until it is given.
     void setExifInfoWindow(TFormExifInfo& window) { m_exifWindow = &window; }
-    // The import: from the file dialog (the button) or of SrcImageFilename
-    // (a drop). Failures end in the error box.
-    void BtnLoadImageFileClick(bool fromButton);
+    // The import of a file chosen in the file dialog. Failures end in the
+    // error box.
+    void BtnLoadImageFileClick();
 
     // PhotoDiaryView
     void setRecordCounter(const QString& caption) override;
     void setRegistrant(const QString& caption) override;
     void setContestPanelVisible(bool visible) override;
-    void setCommandsEnabled(bool append, bool remove, bool post, bool cancel,
-                            bool refresh) override;
+    void setCommandsEnabled(const EnabledCommands& commands) override;
     // RecordCommandsView
     int contestPanelHeight() const override;
     void setContestPanelHeight(int height) override;
@@ -192,6 +191,13 @@ private:
     void cxDBCheckBoxOubosakuhinClick(bool checked);
     void cxGridDBTPhotoCellClick(int record, const QString& caption);
     void cxButtonRotateClick(int direction);
+    // Where the file to import comes from.
+    enum class ImportSource
+    {
+        FileDialog,
+        Dropped // SrcImageFilename
+    };
+    void importPhoto(ImportSource source);
     void BitBtnExifInfoClick();
     void BitBtnSetteiClick();
     void reloadSelectionKeywords();

@@ -162,7 +162,7 @@ void DesignerDocument::align(const QList<ObjectRef>& refs, Alignment alignment)
     });
 }
 
-void DesignerDocument::sameSize(const QList<ObjectRef>& refs, bool width, bool height)
+void DesignerDocument::sameSize(const QList<ObjectRef>& refs, Extent extent)
 {
     if (refs.size() < 2)
         return;
@@ -173,9 +173,9 @@ void DesignerDocument::sameSize(const QList<ObjectRef>& refs, bool width, bool h
     apply(QStringLiteral("同じ大きさ"), [&](ReportTemplate& t) {
         for (const auto& ref : refs.mid(1))
             if (ReportObject* o = find(t, ref)) {
-                if (width)
+                if (extent != Extent::Height)
                     o->rect.setWidth(size.width());
-                if (height)
+                if (extent != Extent::Width)
                     o->rect.setHeight(size.height());
             }
     });

@@ -22,6 +22,13 @@ public:
         CenterH,
         CenterV
     };
+    // What "the same size" as the first object takes over.
+    enum class Extent
+    {
+        Width,
+        Height,
+        Both
+    };
 
     explicit DesignerDocument(const ReportTemplate& tpl, QObject* parent = nullptr);
 
@@ -37,7 +44,7 @@ public:
     void resizeObjects(const QList<ObjectRef>& refs, const QSizeF& deltaPx);
     void setObjectRects(const QList<ObjectRef>& refs, const QList<QRectF>& rectsPx);
     void align(const QList<ObjectRef>& refs, Alignment alignment);
-    void sameSize(const QList<ObjectRef>& refs, bool width, bool height);
+    void sameSize(const QList<ObjectRef>& refs, Extent extent);
     void editObjects(const QList<ObjectRef>& refs, const QString& text,
                      const std::function<void(ReportObject&)>& edit);
     void removeObjects(const QList<ObjectRef>& refs);

@@ -218,9 +218,9 @@ QToolBar* ReportDesignerDialog::buildObjectBar()
     for (const auto& [text, a] : aligns)
         connect(bar->addAction(text), &QAction::triggered, this, [this, k = a] { align(k); });
     connect(bar->addAction(QStringLiteral("同じ幅")), &QAction::triggered, this,
-            [this] { sameSize(true, false); });
+            [this] { sameSize(DesignerDocument::Extent::Width); });
     connect(bar->addAction(QStringLiteral("同じ高さ")), &QAction::triggered, this,
-            [this] { sameSize(false, true); });
+            [this] { sameSize(DesignerDocument::Extent::Height); });
     return bar;
 }
 
@@ -432,9 +432,9 @@ void ReportDesignerDialog::align(DesignerDocument::Alignment alignment)
     FDocument.align(FScene->selectedRefs(), alignment);
 }
 
-void ReportDesignerDialog::sameSize(bool width, bool height)
+void ReportDesignerDialog::sameSize(DesignerDocument::Extent extent)
 {
-    FDocument.sameSize(FScene->selectedRefs(), width, height);
+    FDocument.sameSize(FScene->selectedRefs(), extent);
 }
 
 void ReportDesignerDialog::done(int result)

@@ -51,7 +51,7 @@ public:
     // Height and printing of the current band.
     void bandSettings();
     void align(DesignerDocument::Alignment alignment);
-    void sameSize(bool width, bool height);
+    void sameSize(DesignerDocument::Extent extent);
 
 protected:
     // Closes unless the user keeps the designer open at the unsaved-edits question.

@@ -9,7 +9,7 @@ const QString kTheme = QStringLiteral("THEME");
 
 void postPending(DataSet& dataSet)
 {
-    if (dataSet.state() == DataSet::State::Edit || dataSet.state() == DataSet::State::Insert)
+    if (dataSet.hasPendingRecord())
         dataSet.post();
 }
 

@@ -1,5 +1,7 @@
 #include "useradmin/NewUserGrants.h"
 
+#include "data/SqlIdentifier.h"
+
 const QString NewUserGrants::InvalidNameWarning =
     QStringLiteral("このユーザー名は使用できません。\r\n"
                    "ユーザー名は英字で始め、英字・数字・「_」・「$」だけを使って\r\n"
@@ -36,9 +38,7 @@ QString NewUserGrants::refusal(const QString& userName)
 
 QString NewUserGrants::delimitedIdentifier(const QString& userName)
 {
-    QString name = userName.toUpper();
-    name.replace(u'"', QLatin1String("\"\""));
-    return u'"' + name + u'"';
+    return SqlIdentifier::quoted(userName.toUpper());
 }
 
 QStringList NewUserGrants::statements(const QString& userName)

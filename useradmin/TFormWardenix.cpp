@@ -56,14 +56,16 @@ void TFormWardenix::FormCreate()
 {
     {
         auto session = m_settings.open();
-        // Setting the text is not a change by the user: the test button
-        // stays disabled until the name is edited or chosen.
+        // Setting the text is not a change by the user.
         const QSignalBlocker blocker(LMDFileOpenDBFile);
         LMDFileOpenDBFile->setText(session->readString(SettingsKeys::databaseName()));
         session->close();
     }
-    PageControlUserAdmin->setCurrentWidget(
-        m_dataModule.IBDatabaseFB.isConnected() ? TabSheetAdd : TabSheetDatabase);
+    const bool connected = m_dataModule.IBDatabaseFB.isConnected();
+    PageControlUserAdmin->setCurrentWidget(connected ? TabSheetAdd : TabSheetDatabase);
+    // After a failed start-up the name shown is the one to test again (with
+    // another login, or once the server runs), without editing it first.
+    BitBtnConnectTest->setEnabled(!connected && !LMDFileOpenDBFile->text().isEmpty());
 }
 
 void TFormWardenix::showEvent(QShowEvent* event)

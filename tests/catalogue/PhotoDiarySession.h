@@ -41,9 +41,10 @@ public:
     void setRecordCounter(const QString& caption) override { counter = caption; }
     void setRegistrant(const QString& caption) override { registrant = caption; }
     void setContestPanelVisible(bool visible) override { contest = visible; }
-    void setCommandsEnabled(bool append, bool remove, bool post, bool cancel, bool refresh) override
+    void setCommandsEnabled(const EnabledCommands& enabled) override
     {
-        commands = {append, remove, post, cancel, refresh};
+        commands = {enabled.append, enabled.remove, enabled.post, enabled.cancel, enabled.refresh};
+        pictures = enabled.pictures;
         ++commandChanges;
     }
 
@@ -51,6 +52,7 @@ public:
     QString registrant;
     bool contest = false;
     std::array<bool, 5> commands{};
+    bool pictures = false;
     int commandChanges = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "data/DatabaseError.h"
+#include "data/DateText.h"
 #include "data/DisplayFormat.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
 #include "tests/data/PhotoSet.h"
 #include "tests/support/TempCatalogue.h"
 
@@ -56,6 +59,60 @@ TEST(DisplayFormatTest, EnglishLocaleGivesEnglishShortDayNames)
               "2024/3/9(Sat) ");
 }
 
+// What a user types into a date editor or cell, and what a date column
+// takes as text: the typed forms, and ISO 8601 besides.
+struct DateTextCase
+{
+    const char* name;
+    const char* text;
+    QDate date;        // what parse() reads; invalid: no date
+    QTime time;        // invalid: none typed
+    QDateTime asValue; // what a date column takes; invalid: refused
+};
+
+void PrintTo(const DateTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DateTextTest : public ::testing::TestWithParam<DateTextCase>
+{
+};
+
+TEST_P(DateTextTest, ReadsTheTypedFormsAndIsoAsAValue)
+{
+    const DateTextCase c = GetParam();
+    const DateText typed = DateText::parse(QString::fromUtf8(c.text));
+    EXPECT_EQ(typed.date, c.date);
+    EXPECT_EQ(typed.time, c.time);
+    EXPECT_EQ(DateText::toDateTime(QString::fromUtf8(c.text)), c.asValue);
+}
+
+const QDate kDate(2024, 8, 17);
+const QDateTime kShot(kDate, QTime(18, 20, 40));
+const QDateTime kMorning(kDate, QTime(9, 5));
+const QDateTime kDay(kDate, QTime(0, 0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateTextTest,
+    ::testing::Values(DateTextCase{"DateOnly", "2024/8/17", kDate, {}, kDay},
+                      DateTextCase{"DateAndTimeWithBlanksAround", " 2024/08/17 18:20:40 ", kDate,
+                                   QTime(18, 20, 40), kShot},
+                      DateTextCase{"HourAndMinute", "2024/8/17 9:05", kDate, QTime(9, 5), kMorning},
+                      DateTextCase{"Blanks", "   ", {}, {}, {}},
+                      DateTextCase{"NoSuchMonth", "2024/13/1", {}, {}, {}},
+                      DateTextCase{"DayFirst", "17/8/2024", {}, {}, {}},
+                      DateTextCase{"IsoIsAValueButNotTyped", "2024-08-17T18:20:40", {}, {}, kShot},
+                      DateTextCase{"IsoDate", "2024-08-17", {}, {}, kDay}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DateTextTest, BlanksAreEmptyAndOtherTextIsNoDate)
+{
+    EXPECT_TRUE(DateText::parse(QStringLiteral("  ")).empty);
+    EXPECT_FALSE(DateText::parse(QStringLiteral("  ")).isNoDate());
+    EXPECT_TRUE(DateText::parse(QStringLiteral("昨日")).isNoDate());
+}
+
 class FieldTest : public ::testing::Test
 {
 protected:
@@ -95,7 +152,34 @@ TEST_F(FieldTest, TypesFlagsAndDisplayTextFromTheDataset)
     EXPECT_TRUE(photos.f("JUUYOU").isNull());
     EXPECT_EQ(photos.f("JUUYOU").asInteger(), 0);
     EXPECT_THROW(photos.f("OKINIIRI").setValue("abc"), DatabaseError);
+    // A date typed without seconds is a value too.
+    photos.f("SATUEIBI").setAsString("2024/8/17 9:05");
+    EXPECT_EQ(photos.f("SATUEIBI").asDateTime(), QDateTime(QDate(2024, 8, 17), QTime(9, 5)));
     photos.dataSet.cancel();
+}
+
+// A statement's parameters take dates as a field does, and refuse what does
+// not fit in the same words, naming the parameter.
+TEST_F(FieldTest, StatementParametersTakeDatesAndTextAsFieldsDo)
+{
+    Transaction transaction(*db);
+    SqlStatement count(*db, transaction);
+    count.setSql(QStringLiteral("select count(*) from PHOTODIARY where SATUEIBI < :BEFORE "
+                                "and TITLE = :TITLE"));
+    count.setParam(QStringLiteral("BEFORE"), QStringLiteral("2024/8/17 9:05"));
+    count.setParam(QStringLiteral("BEFORE"), QStringLiteral("2024-08-17"));
+    try {
+        count.setParam(QStringLiteral("BEFORE"), QStringLiteral("昨日"));
+        ADD_FAILURE() << "a text that is no date was taken";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("「BEFORE」には値 '昨日' を入れられません。"));
+    }
+    try {
+        count.setParam(QStringLiteral("TITLE"), QString(300, u'長'));
+        ADD_FAILURE() << "a text longer than the column was taken";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("「TITLE」は80文字までです。"));
+    }
 }
 
 } // namespace

@@ -102,6 +102,33 @@ TEST_F(TableTest, FilterOnExactTextSwitchesOnAndOff)
     EXPECT_EQ(keywords.recordCount(), 4);
 }
 
+// A required field is refused before the post reaches the database when it
+// holds no value; blanks are a value, as the server stores them.
+TEST_F(TableTest, ARequiredFieldLeftEmptyIsRefusedWithItsLabel)
+{
+    Table themes(*db, transaction);
+    themes.setTableName("THEME");
+    themes.open();
+    themes.fieldByName("THEME")->setDisplayLabel("テーマ");
+    themes.append();
+    themes.fieldByName("THEME")->setValue("");
+    EXPECT_EQ(themes.unfitValue(), "テーマが入力されていません。");
+    try {
+        themes.post();
+        ADD_FAILURE() << "an empty required field was posted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "テーマが入力されていません。");
+        EXPECT_EQ(e.category(), DatabaseError::Category::Constraint);
+    }
+    themes.fieldByName("THEME")->setValue(QString(41, u'長'));
+    EXPECT_EQ(themes.unfitValue(), "「テーマ」は40文字までです。");
+    themes.fieldByName("THEME")->setValue("  ");
+    EXPECT_EQ(themes.unfitValue(), "");
+    themes.post();
+    EXPECT_FALSE(themes.hasPendingRecord());
+    EXPECT_EQ(themes.recordCount(), 1);
+}
+
 TEST_F(TableTest, UnknownIndexFailsTheOpen)
 {
     Table themes(*db, transaction);
@@ -109,6 +136,45 @@ TEST_F(TableTest, UnknownIndexFailsTheOpen)
     themes.setIndexName("NO_SUCH_IDX");
     EXPECT_THROW(themes.open(), DatabaseError);
     EXPECT_FALSE(themes.isActive());
+}
+
+// Table and column names go into the statements as delimited identifiers: a
+// name with a double quote in it, or one that is a keyword, still names itself
+// in the select, the writes, the lost-update check and the read of a blob by key.
+TEST_F(TableTest, NamesWithADoubleQuoteOrAKeywordAreQuoted)
+{
+    {
+        Transaction ddl(*db);
+        SqlStatement st(*db, ddl);
+        for (const char* sql :
+             {"create table \"Odd \"\"Name\"\"\" (ID integer not null primary key, "
+              "\"ORDER\" integer, NOTE blob sub_type text)",
+              "create index ODD_ORDER_IDX on \"Odd \"\"Name\"\"\" (\"ORDER\")"}) {
+            st.setSql(QString::fromUtf8(sql));
+            st.execute();
+            ddl.commitRetaining();
+        }
+        ddl.commit();
+    }
+    Table odd(*db, transaction);
+    odd.setTableName(QStringLiteral("Odd \"Name\""));
+    odd.setIndexName("ODD_ORDER_IDX");
+    odd.open();
+    addRow(odd, {{"ID", 1}, {"ORDER", 2}, {"NOTE", "二番目"}});
+    addRow(odd, {{"ID", 2}, {"ORDER", 1}, {"NOTE", "一番目"}});
+    transaction.commit();
+
+    odd.open();
+    EXPECT_EQ(column(odd, "NOTE"), (QStringList{"一番目", "二番目"}));
+    ASSERT_TRUE(odd.locate("ID", 1));
+    odd.edit();
+    odd.fieldByName("ORDER")->setValue(0);
+    odd.post();
+    ASSERT_TRUE(odd.locate("ID", 2));
+    odd.deleteRecord();
+    transaction.commit();
+    odd.open();
+    EXPECT_EQ(column(odd, "NOTE"), (QStringList{"二番目"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "controls/TDBHyperLinkEdit.h"
 #include "controls/TDBLookupCombo.h"
 #include "controls/TDBReturnEdit.h"
+#include "mainwindow/PostConflict.h"
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
@@ -208,7 +209,7 @@ TEST_F(DataEntryTest, RefreshThatCannotStoreTheRecordSaysSoAndKeepsIt)
     EXPECT_EQ(prompter.calls().back().kind, PromptKind::Choice);
     EXPECT_EQ(photos().state(), DataSet::State::Edit);
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("私の題"));
-    prompter.answerChoice(RecordCommands::conflictOverwrite());
+    prompter.answerChoice(PostConflict::overwrite());
     click(window->SpBtnDBRefresh);
     EXPECT_EQ(photos().state(), DataSet::State::Browse);
     EXPECT_EQ(stored("TITLE", r1).toString(), QStringLiteral("私の題"));
@@ -414,16 +415,10 @@ TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
         QString storedTitle, shownTitle, clipboard;
     };
     const QList<Case> cases{
-        {RecordCommands::conflictOverwrite(),
-         QStringLiteral("私の題"),
-         QStringLiteral("私の題"),
-         {}},
-        {RecordCommands::conflictCopy(), QStringLiteral("他人の題"), QStringLiteral("他人の題"),
+        {PostConflict::overwrite(), QStringLiteral("私の題"), QStringLiteral("私の題"), {}},
+        {PostConflict::copy(), QStringLiteral("他人の題"), QStringLiteral("他人の題"),
          QStringLiteral("タイトル：私の題")},
-        {RecordCommands::conflictDiscard(),
-         QStringLiteral("他人の題"),
-         QStringLiteral("他人の題"),
-         {}},
+        {PostConflict::discard(), QStringLiteral("他人の題"), QStringLiteral("他人の題"), {}},
     };
     // A memo and a picture that nobody changes are not named.
     CatalogueRows::execute(
@@ -447,13 +442,12 @@ TEST_F(DataEntryTest, AConflictOffersToOverwriteToCopyOrToDropMyChange)
 
         const auto& box = prompter.calls().back();
         ASSERT_EQ(box.kind, PromptKind::Choice);
-        EXPECT_EQ(box.title, RecordCommands::conflictTitle());
-        EXPECT_EQ(box.text, RecordCommands::conflictText(
-                                {QStringLiteral("撮影地"), QStringLiteral("タイトル")},
-                                {QStringLiteral("タイトル")}));
-        EXPECT_EQ(box.choices,
-                  (QStringList{RecordCommands::conflictOverwrite(), RecordCommands::conflictCopy(),
-                               RecordCommands::conflictDiscard()}));
+        EXPECT_EQ(box.title, PostConflict::title());
+        EXPECT_EQ(box.text,
+                  PostConflict::text({QStringLiteral("撮影地"), QStringLiteral("タイトル")},
+                                     {QStringLiteral("タイトル")}));
+        EXPECT_EQ(box.choices, (QStringList{PostConflict::overwrite(), PostConflict::copy(),
+                                            PostConflict::discard()}));
         EXPECT_EQ(photos().state(), DataSet::State::Browse);
         EXPECT_EQ(currentId(), id);
         EXPECT_EQ(window->DBEdit4->text(), c.shownTitle);
@@ -470,12 +464,12 @@ TEST_F(DataEntryTest, ARecordDeletedByAnotherUserCanOnlyBeCopiedOrDropped)
     retypeText(window->DBEdit4, QStringLiteral("私の題"));
     CatalogueRows::execute(catalogue,
                            QStringLiteral("delete from PHOTODIARY where TOUROKUID = %1").arg(r1));
-    prompter.answerChoice(RecordCommands::conflictDiscard());
+    prompter.answerChoice(PostConflict::discard());
     click(window->SpBtnPost);
     ASSERT_EQ(prompter.calls().back().kind, PromptKind::Choice);
-    EXPECT_EQ(prompter.calls().back().text, RecordCommands::conflictGoneText());
+    EXPECT_EQ(prompter.calls().back().text, PostConflict::goneText());
     EXPECT_EQ(prompter.calls().back().choices,
-              (QStringList{RecordCommands::conflictCopy(), RecordCommands::conflictDiscard()}));
+              (QStringList{PostConflict::copy(), PostConflict::discard()}));
     EXPECT_EQ(photos().state(), DataSet::State::Browse);
     EXPECT_EQ(window->cxGridDBTPhoto->recordCount(), 2);
     EXPECT_EQ(currentId(), r2);

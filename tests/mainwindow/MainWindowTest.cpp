@@ -11,11 +11,13 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -103,6 +105,63 @@ TEST_F(MainWindowTest, ToolbarFollowsTheDatasetState)
     EXPECT_TRUE(same(state(), {true, true, true, true, true}));
     window.SpBtnCancel->click();
     EXPECT_TRUE(same(state(), {true, true, false, false, true}));
+    expectFinished();
+}
+
+// After a failed start-up nothing that needs the catalogue is offered: the
+// record commands, the import (button and drop) and the turn buttons are off,
+// and a click or a drop on them does nothing and asks nothing. A connection
+// made later turns them on.
+TEST_F(MainWindowTest, AfterAFailedStartUpTheCommandsOnRecordsAreOff)
+{
+    QTemporaryDir dir;
+    SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("Luxnote.conf")));
+    {
+        auto session = store.open();
+        session->writeString(SettingsKeys::databaseName(), catalogue.path());
+        session->close();
+    }
+    prompter.answerCancel().answerCancel().answerCancel().answerOk();
+    TDTMPhotoDiary dm(store, dir.path());
+    dm.DataModuleCreate();
+    ASSERT_FALSE(dm.IBDbPhotoDiary.isConnected());
+    TFormPhotoDiary window(dm);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const std::pair<const char*, QWidget*> needCatalogue[] = {
+        {"追加", window.SpBtnAppend},
+        {"削除", window.SpBtnDelete},
+        {"登録", window.SpBtnPost},
+        {"取消", window.SpBtnCancel},
+        {"再読込", window.SpBtnDBRefresh},
+        {"写真を読み込む", window.BtnLoadImageFile},
+        {"右に回転", window.cxButtonRotate90},
+        {"左に回転", window.cxButtonRotate270}};
+    for (const auto& [name, button] : needCatalogue) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg")))});
+    for (QWidget* target : {window.cxTabSheetCard, window.cxTabSheetList}) {
+        QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+    }
+    EXPECT_EQ(prompter.calls().size(), 4u) << "the three logins and the warning only";
+
+    prompter.answerLogin(QStringLiteral("SYSDBA"), QString());
+    ASSERT_TRUE(dm.reconnect());
+    for (const auto& [name, button] : needCatalogue) {
+        const bool pending = button == window.SpBtnPost || button == window.SpBtnCancel;
+        EXPECT_EQ(button->isEnabled(), !pending) << name;
+    }
+    QDragEnterEvent enter(window.cxTabSheetCard->rect().center(), Qt::CopyAction, &data,
+                          Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window.cxTabSheetCard, &enter);
+    EXPECT_TRUE(enter.isAccepted());
     expectFinished();
 }
 

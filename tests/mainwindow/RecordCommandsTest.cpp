@@ -101,7 +101,7 @@ TEST_F(RecordCommandsTest, ADayOfPostsLetsTheOldestSnapshotMoveOn)
         return next.toLongLong() - oldest.toLongLong();
     };
     int lastId = 0;
-    for (int i = 0; i < 3 * RecordCommands::kFullCommitEvery; ++i) {
+    for (int i = 0; i < 3 * TransactionRenewal::kFullCommitEvery; ++i) {
         yamada.commands.append();
         yamada.field("SATUEIBI")->setAsDateTime(kDay1.addSecs(i));
         yamada.field("TITLE")->setAsString(QString::number(i));
@@ -110,10 +110,10 @@ TEST_F(RecordCommandsTest, ADayOfPostsLetsTheOldestSnapshotMoveOn)
         ASSERT_EQ(yamada.photos().state(), DataSet::State::Browse);
     }
     // Each check above is a transaction of its own; allow for them.
-    EXPECT_LT(oldestSnapshotGap(), 2 * RecordCommands::kFullCommitEvery);
+    EXPECT_LT(oldestSnapshotGap(), 2 * TransactionRenewal::kFullCommitEvery);
     // The user stays on the record just posted, the dataset open.
     EXPECT_EQ(yamada.id(), lastId);
-    EXPECT_EQ(yamada.photos().recordCount(), 3 * RecordCommands::kFullCommitEvery);
+    EXPECT_EQ(yamada.photos().recordCount(), 3 * TransactionRenewal::kFullCommitEvery);
     expectPrompts({});
 }
 

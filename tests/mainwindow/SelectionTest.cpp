@@ -125,6 +125,35 @@ TEST_F(SelectionTest, APlaceShowsItsRecordsInTheListAndTheCardWithTheirCount)
     EXPECT_EQ(countLabel(), QString());
 }
 
+// すべてのデータを表示する first stores the record on screen; when the
+// catalogue refuses it, the selection stays shown, and so does its radio
+// button.
+TEST_F(SelectionTest, ShowingAllThatCannotStoreTheRecordKeepsTheSelectionAndItsButton)
+{
+    click(window->cxCheckBoxSatueiti);
+    retypeText(window->EditSatueiti, QStringLiteral("湖"));
+    select();
+    CatalogueRows::execute(catalogue, QStringLiteral("alter table PHOTODIARY add constraint "
+                                                     "NO_SECRET check (TITLE <> '秘密')"));
+    retypeText(window->DBEdit4, QStringLiteral("秘密"));
+    prompter.answerOk();
+    click(window->RadioAllData);
+    ASSERT_EQ(prompter.calls().back().kind, PromptKind::Error);
+    EXPECT_TRUE(window->RadioSitei->isChecked());
+    EXPECT_FALSE(window->RadioAllData->isChecked());
+    EXPECT_TRUE(window->PanelBottomRight->isEnabled());
+    EXPECT_EQ(countLabel(), QStringLiteral("件数：2"));
+    EXPECT_EQ(session->photos().recordCount(), 2);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("秘密"));
+
+    // Once the record can be stored, the same click shows every record.
+    retypeText(window->DBEdit4, QStringLiteral("湖の朝"));
+    click(window->RadioAllData);
+    EXPECT_TRUE(window->RadioAllData->isChecked());
+    EXPECT_FALSE(window->PanelBottomRight->isEnabled());
+    EXPECT_EQ(listTitles().size(), 5);
+}
+
 TEST_F(SelectionTest, AToDateAloneReachesMidnightAfterItWhateverTheLocale)
 {
     for (const QLocale& locale : {QLocale(QLocale::Japanese, QLocale::Japan),

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         EditCase{"SameSize",
                  [](Doc& d) {
-                     d.sameSize({Field, Caption}, true, true);
+                     d.sameSize({Field, Caption}, Doc::Extent::Both);
                  }},
         EditCase{"Font",
                  [](Doc& d) {

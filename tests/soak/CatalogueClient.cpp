@@ -21,6 +21,7 @@
 #include "data/AbortOperation.h"
 #include "data/ClientShutdown.h"
 #include "data/Field.h"
+#include "mainwindow/PostConflict.h"
 #include "mainwindow/QuietRenewal.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
@@ -64,7 +65,7 @@ public:
     {
         shown << text;
         conflictOffered = true;
-        return int(choices.indexOf(RecordCommands::conflictDiscard()));
+        return int(choices.indexOf(PostConflict::discard()));
     }
     std::optional<QString> openFileName(const FileDialogOptions&) override { return {}; }
     std::optional<QString> saveFileName(const FileDialogOptions&) override { return {}; }
@@ -141,8 +142,7 @@ void Client::write(QJsonObject entry)
 
 QString Client::outcome()
 {
-    const DataSet::State state = photos().state();
-    const bool pending = state == DataSet::State::Edit || state == DataSet::State::Insert;
+    const bool pending = photos().hasPendingRecord();
     QString result;
     if (m_prompter.conflictOffered)
         result = QStringLiteral("conflict");

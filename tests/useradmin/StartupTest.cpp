@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -65,7 +66,7 @@ TEST_F(WardenixStartupTest, ThreeCancelledPromptsLeaveTheWindowOnTheDatabasePage
     EXPECT_EQ(form.PageControlUserAdmin->currentWidget(), form.TabSheetDatabase);
     EXPECT_EQ(form.LMDFileOpenDBFile->text(), SettingsKeys::defaultDatabaseName());
     EXPECT_NE(SettingsKeys::defaultDatabaseName(), SettingsKeys::wardenixDefaultDatabaseName());
-    EXPECT_FALSE(form.BitBtnConnectTest->isEnabled());
+    EXPECT_TRUE(form.BitBtnConnectTest->isEnabled());
     EXPECT_EQ(form.ListBoxUserName->count(), 0);
     EXPECT_FALSE(start.dataModule->IBDatabaseFB.isConnected());
     EXPECT_FALSE(storedText(QStringLiteral("Database"), QStringLiteral("Databasename")));
@@ -126,6 +127,28 @@ TEST_F(WardenixStartupTest, AConnectionTestSucceedingAtTheSecondAttemptStoresThe
     EXPECT_EQ(prompter.calls()[6].kind, PromptKind::Information);
     EXPECT_EQ(prompter.calls()[6].text, TFormWardenix::ConnectedMessage);
     EXPECT_EQ(storedText(QStringLiteral("Database"), QStringLiteral("Databasename")), catalogue);
+    EXPECT_TRUE(start.dataModule->IBDatabaseFB.isConnected());
+    EXPECT_FALSE(
+        form.ListBoxUserName->findItems(QStringLiteral("SYSDBA"), Qt::MatchExactly).isEmpty());
+}
+
+// The stored name failed at start-up only for want of a login: 接続テスト
+// is ready for it as it stands.
+TEST_F(WardenixStartupTest, AfterAFailedStartUpTheStoredNameIsTestedWithoutAnEdit)
+{
+    storeDatabaseName(catalogue);
+    const WardenixStart start = startCancelled(prompter, settings);
+    TFormWardenix& form = *start.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.PageControlUserAdmin->currentWidget(), form.TabSheetDatabase);
+    EXPECT_EQ(form.LMDFileOpenDBFile->text(), catalogue);
+    ASSERT_TRUE(form.BitBtnConnectTest->isEnabled());
+
+    prompter.answerLogin(QStringLiteral("SYSDBA"), server.sysdbaPassword).answerOk();
+    QTest::mouseClick(form.BitBtnConnectTest, Qt::LeftButton);
+
+    EXPECT_EQ(prompter.calls().back().text, TFormWardenix::ConnectedMessage);
     EXPECT_TRUE(start.dataModule->IBDatabaseFB.isConnected());
     EXPECT_FALSE(
         form.ListBoxUserName->findItems(QStringLiteral("SYSDBA"), Qt::MatchExactly).isEmpty());
