@@ -104,16 +104,16 @@ void PhotoDiaryRules::IBDataSetPhotoDiaryBeforeDelete(DataSet& dataSet)
     checkOwner(dataSet, deleteRefusal());
 }
 
-int PhotoDiaryRules::tableRecordCount(KeptCount kept)
+int PhotoDiaryRules::tableRecordCount(CountReuse kept)
 {
     // Our own posts and deletes keep the count right; other users' changes
     // show at the first move after the reuse period.
     constexpr qint64 reuseMs = 500;
     if (m_count >= 0 && m_countAge.isValid() &&
-        (kept == KeptCount::AtAnyAge || m_countAge.elapsed() < reuseMs))
+        (kept == CountReuse::AtAnyAge || m_countAge.elapsed() < reuseMs))
         return m_count;
     SqlStatement& count = m_dm.IBSQLGetRecNum;
-    count.setSql(m_dm.keepsPhotoCount() ? KeptCount::sumSql(QStringLiteral("PHOTODIARY"))
+    count.setSql(m_dm.keepsPhotoCount() ? ::KeptCount::sumSql(QStringLiteral("PHOTODIARY"))
                                         : QStringLiteral("SELECT COUNT(*) FROM PHOTODIARY"));
     m_count = firstValue(count, QStringLiteral("COUNT")).toInt();
     m_countAge.start();
@@ -128,16 +128,16 @@ void PhotoDiaryRules::setView(PhotoDiaryView* view)
         return;
     DsrPhotoLibraryStateChange(photos.state());
     if (photos.hasPendingRecord())
-        showRecord(photos, KeptCount::AtAnyAge);
+        showRecord(photos, CountReuse::AtAnyAge);
 }
 
 void PhotoDiaryRules::IBDataSetPhotoDiaryAfterScroll(DataSet& dataSet)
 {
-    showRecord(dataSet,
-               std::exchange(m_keptCountWillDo, false) ? KeptCount::AtAnyAge : KeptCount::IfFresh);
+    showRecord(dataSet, std::exchange(m_keptCountWillDo, false) ? CountReuse::AtAnyAge
+                                                                : CountReuse::IfFresh);
 }
 
-void PhotoDiaryRules::showRecord(DataSet& dataSet, KeptCount kept)
+void PhotoDiaryRules::showRecord(DataSet& dataSet, CountReuse kept)
 {
     if (!m_view || !dataSet.isActive())
         return;
@@ -178,5 +178,5 @@ void PhotoDiaryRules::DsrPhotoLibraryStateChange(DataSet::State state)
     }
     // A post or cancel changes the counter without a scroll.
     if (state == DataSet::State::Browse)
-        showRecord(m_dm.IBDataSetPhotoDiary, KeptCount::AtAnyAge);
+        showRecord(m_dm.IBDataSetPhotoDiary, CountReuse::AtAnyAge);
 }

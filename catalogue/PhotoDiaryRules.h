@@ -48,14 +48,14 @@ private:
     void checkOwner(DataSet& dataSet, const QString& refusal);
     // Whether the table's count kept from before will do however old it is,
     // or only within the reuse period.
-    enum class KeptCount
+    enum class CountReuse
     {
         IfFresh,
         AtAnyAge
     };
-    int tableRecordCount(KeptCount kept);
+    int tableRecordCount(CountReuse kept);
     // The counter, contest panel and registrant line for the current record.
-    void showRecord(DataSet& dataSet, KeptCount kept);
+    void showRecord(DataSet& dataSet, CountReuse kept);
     void forgetCount() { m_count = -1; }
 
     TDTMPhotoDiary& m_dm;

@@ -35,7 +35,7 @@ PostConflict::Outcome PostConflict::resolve()
     try {
         stored = ds.storedRecord();
     } catch (const DatabaseError& e) {
-        RecordCommands::tellFailure(RecordCommands::postFailure(), e.message());
+        m_prompter.error(RecordCommands::postFailure() + QStringLiteral("\r\n") + e.message());
         return Outcome::Undecided;
     }
     QStringList choices;

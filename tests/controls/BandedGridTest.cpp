@@ -89,7 +89,7 @@ TEST_F(BandedGridTest, DecodesOnlyThePicturesOnScreen)
     // next turns of the event loop: on a busy machine that takes a few.
     const auto paintUntil = [this](int decodes) {
         grid.viewport()->repaint();
-        QTest::qWaitFor([&] { return grid.decodeCount() >= decodes; }, 5000);
+        (void)QTest::qWaitFor([&] { return grid.decodeCount() >= decodes; }, 5000);
     };
     grid.viewport()->repaint();
     const int onScreen = grid.visibleRecordCount();

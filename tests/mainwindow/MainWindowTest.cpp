@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, AfterAFailedStartUpTheCommandsOnRecordsAreOff)
         session->close();
     }
     prompter.answerCancel().answerCancel().answerCancel().answerOk();
-    TDTMPhotoDiary dm(store, dir.path());
+    TDTMPhotoDiary dm(store, prompter, dir.path());
     dm.DataModuleCreate();
     ASSERT_FALSE(dm.IBDbPhotoDiary.isConnected());
     TFormPhotoDiary window(dm);
