@@ -399,9 +399,9 @@ void ReportDesignerDialog::pageSetup()
     const auto& pages = FDocument.reportTemplate().pages;
     if (page < 0 || page >= pages.size())
         return;
-    PageSetupDialog dialog(PageSettings::of(pages[page]), this);
+    PageSetupDialog dialog(pages[page].setup, this);
     if (FPrompter.showModal(dialog) == QDialog::Accepted)
-        FDocument.setPageSettings(page, dialog.settings());
+        FDocument.setPageSetup(page, dialog.setup());
 }
 
 void ReportDesignerDialog::bandSettings()
