@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -194,11 +195,10 @@ void TFormPhotoDiary::connectHandlers()
         QStringList themes;
         if (m_dm.IBTableTheme.isActive())
             themes = cxDBLookupComboTheme->listTexts();
-        LookupComboEditTheme->blockSignals(true);
+        const QSignalBlocker block(LookupComboEditTheme);
         LookupComboEditTheme->clear();
         LookupComboEditTheme->addItems(themes);
         LookupComboEditTheme->setEditText(current);
-        LookupComboEditTheme->blockSignals(false);
     });
     reloadSelectionKeywords();
 }
