@@ -43,6 +43,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A command started by a button or a drop: a command stopped on purpose has said what it
+// had to; any other failure is shown in the program's error box, and the window goes on.
+template <typename Command> void showFailures(Command&& command)
+{
+    try {
+        command();
+    } catch (const AbortOperation&) {
+    } catch (const std::exception& error) {
+        LuxApplication::showException(error);
+    }
+}
+
+} // namespace
+
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
       m_reportCommands(dataModule, this), m_selection(dataModule, m_commands),
@@ -315,13 +331,7 @@ void TFormPhotoDiary::BtnLoadImageFileClick(bool fromButton)
 {
     if (!m_import)
         return;
-    try {
-        m_import->run(fromButton, SrcImageFilename);
-    } catch (const AbortOperation&) {
-        // Refused with its own message.
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error);
-    }
+    showFailures([&] { m_import->run(fromButton, SrcImageFilename); });
 }
 
 void TFormPhotoDiary::setSettingsWindow(TFormSettei& window)
@@ -342,23 +352,16 @@ void TFormPhotoDiary::BitBtnExifInfoClick()
 {
     if (!m_exifWindow)
         return;
-    try {
+    showFailures([&] {
         // The texts as the card shows them, unposted edits included.
         ExifDetailReport(ExifInfo1, *m_exifWindow)
             .run(cxDBHyperLinkEditDir->text(), DBEditFilename->text());
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error);
-    }
+    });
 }
 
 void TFormPhotoDiary::cxButtonRotateClick(int direction)
 {
-    try {
-        m_rotation.cxButtonRotateClick(direction);
-    } catch (const AbortOperation&) {
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error);
-    }
+    showFailures([&] { m_rotation.cxButtonRotateClick(direction); });
 }
 
 bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)
