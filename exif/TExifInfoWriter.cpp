@@ -2,6 +2,7 @@
 #include "exif/TExifInfo.h"
 
 #include "exif/EExifError.h"
+#include "exif/EThumbnailError.h"
 #include "exif/ExifByteOrder.h"
 #include "exif/FileStream.h"
 #include "exif/MemoryStream.h"
@@ -27,7 +28,7 @@ QByteArray EncodeThumbnail(const QString& FileName)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     if (!thumb.save(&buffer, "JPEG"))
-        throw std::runtime_error("the thumbnail cannot be encoded");
+        throw EThumbnailError(QStringLiteral("サムネイルをJPEGに変換できません"));
     return jpeg;
 }
 
@@ -106,7 +107,7 @@ bool TExifInfo::WriteExif(const QString& DestFileName, bool IncludeThumbnail)
         if (IncludeThumbnail) {
             try {
                 thumbnail = EncodeThumbnail(DestFileName);
-            } catch (const std::exception&) {
+            } catch (const EThumbnailError&) {
                 IncludeThumbnail = false; // a thumbnail that cannot be made is left out
             }
         }
