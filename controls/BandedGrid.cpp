@@ -1,5 +1,6 @@
 #include "controls/BandedGrid.h"
 
+#include "controls/GridCellEditor.h"
 #include "controls/GridRows.h"
 #include "data/AbortOperation.h"
 #include "data/DataSource.h"
@@ -8,34 +9,11 @@
 #include "data/Field.h"
 #include "prompt/Prompter.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
-
-namespace {
-
-QString editFormat(const Field& f)
-{
-    return f.dataType() == FieldInfo::Type::Date ? DateText::dateFormat()
-                                                 : DateText::dateTimeFormat();
-}
-
-// A date cell's text as a value: null when empty, a date, or a date and time.
-QVariant cellDate(const DateText& typed)
-{
-    if (typed.empty)
-        return QVariant();
-    if (typed.time.isValid())
-        return QDateTime(typed.date, typed.time);
-    return typed.date;
-}
-
-} // namespace
 
 BandedGrid::BandedGrid(Prompter& prompter, QWidget* parent)
     : QAbstractScrollArea(parent), m_prompter(prompter), m_rows(new GridRows(this))
@@ -452,95 +430,49 @@ void BandedGrid::editCell(int record, int column)
         return;
     m_current = m_rows->currentRow();
     m_editRecord = m_current;
-    m_editColumn = column;
-    m_editor = new QLineEdit(viewport());
-    if (col.kind == GridColumn::Kind::Date)
-        m_editor->setText(f->isNull() ? QString() : f->asDateTime().toString(editFormat(*f)));
-    else
-        m_editor->setText(f->asString());
-    if (f->size() > 0)
-        m_editor->setMaxLength(f->size());
+    std::optional<QStringList> lookupTexts;
     if (col.kind == GridColumn::Kind::Lookup && m_lookups.contains(col.fieldName)) {
         const Lookup& l = m_lookups[col.fieldName];
-        QStringList texts;
+        lookupTexts.emplace();
         if (DataSet* list = l.source ? l.source->dataSet() : nullptr; list && list->isActive())
-            texts = list->columnTexts(l.field);
-        auto* completer = new QCompleter(texts, m_editor);
-        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-        completer->setMaxVisibleItems(15);
-        m_editor->setCompleter(completer);
+            lookupTexts = list->columnTexts(l.field);
     }
-    connect(m_editor, &QLineEdit::textEdited, this, [this] {
-        if (!m_source)
-            return;
-        try {
-            m_source->edit();
-        } catch (const AbortOperation&) {
-            closeEditor(); // refused: the typed text is dropped
-        }
+    m_editor = new GridCellEditor(m_source, col, *f, lookupTexts, viewport());
+    connect(m_editor, &GridCellEditor::committed, this, [this] {
+        commitEditor();
+        setFocus();
     });
-    m_editor->installEventFilter(this);
+    connect(m_editor, &GridCellEditor::cancelled, this, [this] {
+        closeEditor();
+        setFocus();
+    });
+    connect(m_editor, &GridCellEditor::left, this, &BandedGrid::commitEditor);
+    connect(m_editor, &GridCellEditor::refused, this, &BandedGrid::closeEditor);
     m_editor->setGeometry(cellRect(m_editRecord, column));
     m_editor->show();
     m_editor->setFocus();
-}
-
-bool BandedGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commitEditor();
-            setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            closeEditor();
-            setFocus();
-            return true;
-        }
-    }
-    if (watched == m_editor && event->type() == QEvent::FocusOut &&
-        !(m_editor->completer() && m_editor->completer()->popup()->isVisible()))
-        commitEditor();
-    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void BandedGrid::commitEditor()
 {
     if (!m_editor)
         return;
-    const GridColumn col = m_layout.columns.value(m_editColumn);
+    const GridColumn col = m_editor->column();
     const QString text = m_editor->text();
     closeEditor();
-    DataSet* ds = m_source ? m_source->dataSet() : nullptr;
-    Field* f = ds ? ds->findField(col.fieldName) : nullptr;
-    if (!f || m_source->state() == DataSet::State::Browse)
-        return; // nothing typed, or the edit was refused
-    if (col.kind == GridColumn::Kind::Date) {
-        const DateText typed = DateText::parse(text);
-        if (typed.isNoDate())
-            return; // not a date: the field keeps its value
-        f->setValue(cellDate(typed));
-    } else {
-        f->setValue(text);
-    }
+    GridCellEditor::write(m_source, col, text);
 }
 
 void BandedGrid::commitEditorBeforeLeaving()
 {
     if (!m_editor)
         return;
-    const GridColumn col = m_layout.columns.value(m_editColumn);
-    DataSet* ds = m_source ? m_source->dataSet() : nullptr;
-    Field* f = ds ? ds->findField(col.fieldName) : nullptr;
-    const bool typed = f && m_source->state() != DataSet::State::Browse;
-    if (typed && col.kind == GridColumn::Kind::Date &&
-        DateText::parse(m_editor->text()).isNoDate()) {
+    if (m_editor->holdsInvalidDate()) {
         // A button took the record away while the cell holds no date: the
         // user is told, the cell stays open to be put right.
-        m_prompter.warning(
-            QStringLiteral("「%1」の日付が正しくありません。").arg(f->displayLabel()));
+        DataSet* ds = m_source->dataSet();
+        m_prompter.warning(QStringLiteral("「%1」の日付が正しくありません。")
+                               .arg(ds->findField(m_editor->column().fieldName)->displayLabel()));
         ds->refuseUpdate();
         return;
     }
@@ -551,9 +483,9 @@ void BandedGrid::closeEditor()
 {
     if (!m_editor)
         return;
-    QLineEdit* editor = m_editor;
+    GridCellEditor* editor = m_editor;
     m_editor = nullptr;
-    editor->removeEventFilter(this);
+    editor->disconnect(this);
     editor->hide();
     editor->deleteLater();
     viewport()->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/GridCellEditor.h"
 #include "controls/GridLayout.h"
 #include "controls/PictureCache.h"
 #include "controls/PictureLoader.h"
@@ -75,7 +76,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Lookup
@@ -112,7 +112,6 @@ private:
     int m_picturesRead = 0;
     bool m_picturesDeferred = false;
     int m_current = -1;
-    QLineEdit* m_editor = nullptr;
+    GridCellEditor* m_editor = nullptr;
     int m_editRecord = -1;
-    int m_editColumn = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "exif/ExifStream.h"
 #include "exif/ExifTypes.h"
+#include "exif/MakerNoteLayout.h"
 #include "exif/TEntryItems.h"
 #include "exif/TExifRational.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 // The program's own Exif reader and writer: finds the APP1 segment of a JPEG, keeps every
 // directory entry of the main image and of the thumbnail, answers typed properties with
@@ -265,6 +267,7 @@ private:
     quint32 ReadTiffHeader(ExifStream& Stream);
     quint32 ReadIFD(ExifStream& Stream, TEntryItems& List, TExifIFD Kind);
     bool ReadExifStructure(ExifStream& Stream);
+    void ReadMakerNoteLayout(ExifStream& Stream);
     void ReadContainer(ExifStream& Stream);
 
     // lookups shared by the main and thumbnail properties
@@ -299,6 +302,7 @@ private:
     qint64 FApp1Position = -1;
     quint16 FByteOrder = 0;
     TEntryItems FEntrys;
+    std::optional<MakerNoteLayout> FMakerNote; // the maker note as read, for the writer
     QString FImageFileName;
     int FJpegHeight = 0;
     int FJpegWidth = 0;

@@ -6,6 +6,7 @@
 #include "exif/FileStream.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 using ExifByteOrder::Motorola;
@@ -15,6 +16,7 @@ namespace {
 constexpr quint16 ExifPointerTag = 0x8769;
 constexpr quint16 GpsPointerTag = 0x8825;
 constexpr quint16 InteropPointerTag = 0xA005;
+constexpr quint16 MakerNoteTag = 0x927C;
 
 bool IsStartOfFrame(quint16 M)
 {
@@ -204,6 +206,7 @@ bool TExifInfo::ReadExifStructure(ExifStream& Stream)
             Stream.Seek(header + p);
             ReadIFD(Stream, FEntrys, eiInteroperability);
         }
+        ReadMakerNoteLayout(Stream);
         if (next != 0) {
             Stream.Seek(header + next);
             ReadIFD(Stream, FThmEntrys, eiTIFF);
@@ -221,6 +224,19 @@ bool TExifInfo::ReadExifStructure(ExifStream& Stream)
     }
     DoUpdate();
     return true;
+}
+
+// Where the maker note's values lie, within the bytes the APP1 segment's length covers.
+void TExifInfo::ReadMakerNoteLayout(ExifStream& Stream)
+{
+    const TEntryItem* note = FEntrys.Find(MakerNoteTag, eiExif);
+    if (!note || !note->DataStream() || note->Offset() == 0)
+        return;
+    Stream.Seek(FApp1Position + 2);
+    const qint64 segmentEnd = FApp1Position + 2 + ExifByteOrder::ReadUShort(Stream, Motorola);
+    const qint64 tiffSize = std::min(segmentEnd, Stream.Size()) - FOffsetCardinalPoint;
+    FMakerNote = MakerNoteLayout::Find(Stream, FOffsetCardinalPoint, tiffSize, note->Offset(),
+                                       note->DataStream()->Bytes(), FByteOrder);
 }
 
 // The frame size is looked for first, but a failed walk is reported only after the Exif
@@ -244,6 +260,7 @@ void TExifInfo::SetImageFileName(const QString& Value)
         return;
     FEntrys.Clear();
     FThmEntrys.Clear();
+    FMakerNote.reset();
     if (!QFileInfo(Value).isFile()) {
         FJpegWidth = 0;
         FJpegHeight = 0;
@@ -259,6 +276,7 @@ void TExifInfo::ReadExifData(ExifStream& Stream)
 {
     FEntrys.Clear();
     FThmEntrys.Clear();
+    FMakerNote.reset();
     DoUpdate();
     ReadContainer(Stream);
 }

@@ -1,6 +1,7 @@
 // Thumbnail properties (IFD1 and the directories it names), thumbnail images, MakerNote.
 #include "exif/TExifInfo.h"
 
+#include "exif/EThumbnailError.h"
 #include "exif/FileStream.h"
 
 #include <QBuffer>
@@ -75,7 +76,8 @@ void TExifInfo::MakeThumbnail(ExifStream& Source, QImage& Thumb)
 {
     const QImage image = DecodeJpegAt(Source);
     if (image.isNull())
-        throw std::runtime_error("MakeThumbnail: the source is not a readable JPEG image");
+        throw EThumbnailError(
+            QStringLiteral("JPEG画像として読めないため、サムネイルを作成できません"));
     const double scale = std::min({160.0 / image.width(), 120.0 / image.height(), 1.0});
     const int w = std::max(1, int(image.width() * scale));
     const int h = std::max(1, int(image.height() * scale));

@@ -2,6 +2,7 @@
 #include "exif/TExifInfo.h"
 
 #include "exif/EExifError.h"
+#include "exif/EThumbnailError.h"
 #include "exif/ExifByteOrder.h"
 #include "exif/FileStream.h"
 #include "exif/MemoryStream.h"
@@ -9,11 +10,14 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace ExifByteOrder;
 
 namespace {
+
+constexpr quint16 MakerNoteTag = 0x927C;
 
 QByteArray EncodeThumbnail(const QString& FileName)
 {
@@ -24,7 +28,7 @@ QByteArray EncodeThumbnail(const QString& FileName)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     if (!thumb.save(&buffer, "JPEG"))
-        throw std::runtime_error("the thumbnail cannot be encoded");
+        throw EThumbnailError(QStringLiteral("サムネイルをJPEGに変換できません"));
     return jpeg;
 }
 
@@ -40,9 +44,27 @@ void CopyRange(ExifStream& From, qint64 Start, qint64 End, ExifStream& To)
 
 // The segment data of the new APP1: "Exif\0\0" | TIFF header | main directories
 // | [IFD1 ... | JPEG thumbnail]. The length word is measured on these bytes afterwards.
+// A maker note unchanged since it was read is written as one block with all its values
+// (also those that lay outside it), its value offsets made right for where the layout puts
+// it; meanwhile the entry holds a block of that size, and its bytes as read again after.
 QByteArray TExifInfo::BuildApp1Data(const QByteArray& Thumbnail, bool IncludeThumbnail,
                                     bool KeepMakerNoteOffset)
 {
+    const TEntryItem* note = FEntrys.Find(MakerNoteTag, eiExif);
+    const bool relocate = FMakerNote && note && note->DataStream() &&
+                          note->DataStream()->Bytes() == FMakerNote->Original();
+    auto setMakerNote = [this](const QByteArray& Bytes) {
+        MemoryStream& s = FEntrys.Find(MakerNoteTag, eiExif)->NewDataStream();
+        s.Write(Bytes.constData(), Bytes.size());
+        s.Seek(0);
+    };
+    if (relocate)
+        setMakerNote(FMakerNote->Relocated(0));
+    const auto restore = qScopeGuard([&] {
+        if (relocate)
+            setMakerNote(FMakerNote->Original());
+    });
+
     MemoryStream data;
     data.Write("Exif\0\0", 6);
     FEntrys.SetCardinalPoint(data.Position());
@@ -51,6 +73,14 @@ QByteArray TExifInfo::BuildApp1Data(const QByteArray& Thumbnail, bool IncludeThu
     WriteUShort(data, 42, FByteOrder);
     WriteULong(data, 8, FByteOrder);
     FEntrys.WriteIFDs(data, IncludeThumbnail, KeepMakerNoteOffset);
+    if (relocate) {
+        const quint32 at = FEntrys.Find(MakerNoteTag, eiExif)->DataOffset();
+        const qint64 end = data.Position();
+        data.Seek(FEntrys.CardinalPoint() + at);
+        const QByteArray placed = FMakerNote->Relocated(at);
+        data.Write(placed.constData(), placed.size());
+        data.Seek(end);
+    }
     if (IncludeThumbnail) {
         FThmEntrys.WriteIFDs(data, false, KeepMakerNoteOffset);
         data.Write(Thumbnail.constData(), Thumbnail.size());
@@ -77,7 +107,7 @@ bool TExifInfo::WriteExif(const QString& DestFileName, bool IncludeThumbnail)
         if (IncludeThumbnail) {
             try {
                 thumbnail = EncodeThumbnail(DestFileName);
-            } catch (const std::exception&) {
+            } catch (const EThumbnailError&) {
                 IncludeThumbnail = false; // a thumbnail that cannot be made is left out
             }
         }

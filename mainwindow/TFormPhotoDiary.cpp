@@ -37,10 +37,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A command started by a button or a drop: a command stopped on purpose has said what it
+// had to; any other failure is shown in the program's error box, and the window goes on.
+template <typename Command> void showFailures(Prompter& prompter, Command&& command)
+{
+    try {
+        command();
+    } catch (const AbortOperation&) {
+    } catch (const std::exception& error) {
+        LuxApplication::showException(error, prompter);
+    }
+}
+
+} // namespace
 
 TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     : QMainWindow(parent), m_dm(dataModule), m_commands(dataModule, this),
@@ -198,11 +215,10 @@ void TFormPhotoDiary::connectHandlers()
         QStringList themes;
         if (m_dm.IBTableTheme.isActive())
             themes = cxDBLookupComboTheme->listTexts();
-        LookupComboEditTheme->blockSignals(true);
+        const QSignalBlocker block(LookupComboEditTheme);
         LookupComboEditTheme->clear();
         LookupComboEditTheme->addItems(themes);
         LookupComboEditTheme->setEditText(current);
-        LookupComboEditTheme->blockSignals(false);
     });
     reloadSelectionKeywords();
 }
@@ -330,13 +346,8 @@ void TFormPhotoDiary::importPhoto(ImportSource source)
 {
     if (!m_import)
         return;
-    try {
-        m_import->run(source == ImportSource::FileDialog, SrcImageFilename);
-    } catch (const AbortOperation&) {
-        // Refused with its own message.
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error, m_dm.prompter());
-    }
+    showFailures(m_dm.prompter(),
+                 [&] { m_import->run(source == ImportSource::FileDialog, SrcImageFilename); });
 }
 
 void TFormPhotoDiary::setSettingsWindow(TFormSettei& window)
@@ -357,23 +368,16 @@ void TFormPhotoDiary::BitBtnExifInfoClick()
 {
     if (!m_exifWindow)
         return;
-    try {
+    showFailures(m_dm.prompter(), [&] {
         // The texts as the card shows them, unposted edits included.
         ExifDetailReport(ExifInfo1, *m_exifWindow, m_dm.prompter())
             .run(cxDBHyperLinkEditDir->text(), DBEditFilename->text());
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error, m_dm.prompter());
-    }
+    });
 }
 
 void TFormPhotoDiary::cxButtonRotateClick(int direction)
 {
-    try {
-        m_rotation.cxButtonRotateClick(direction);
-    } catch (const AbortOperation&) {
-    } catch (const std::exception& error) {
-        LuxApplication::showException(error, m_dm.prompter());
-    }
+    showFailures(m_dm.prompter(), [&] { m_rotation.cxButtonRotateClick(direction); });
 }
 
 bool TFormPhotoDiary::eventFilter(QObject* watched, QEvent* event)

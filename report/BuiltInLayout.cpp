@@ -37,12 +37,13 @@ ReportTemplate BuiltInLayout::create()
 
     ReportPage page;
     page.name = QStringLiteral("Page1");
-    page.paperWidth = 210;
-    page.paperHeight = 297;
-    page.orientation = PageOrientation::Portrait;
-    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = 10;
-    page.columns = 2;
-    page.columnWidth = 95;
+    page.setup.paperWidth = 210;
+    page.setup.paperHeight = 297;
+    page.setup.orientation = PageOrientation::Portrait;
+    page.setup.marginLeft = page.setup.marginTop = page.setup.marginRight =
+        page.setup.marginBottom = 10;
+    page.setup.columns = 2;
+    page.setup.columnWidth = 95;
     page.columnPositions = {0, 95};
     page.font = font;
 

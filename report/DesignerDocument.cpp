@@ -286,7 +286,7 @@ int DesignerDocument::addPage(int after, const QString& dataSet)
         return -1;
     const ReportPage& like = pages[after];
     ReportPage page;
-    PageSettings::of(like).applyTo(page);
+    page.setup = like.setup;
     page.columnPositions = like.columnPositions;
     page.font = like.font;
     page.name = uniqueName(FTemplate, QStringLiteral("Page"));
@@ -316,11 +316,11 @@ void DesignerDocument::editBand(int page, const QString& bandName, const QString
     });
 }
 
-void DesignerDocument::setPageSettings(int page, const PageSettings& settings)
+void DesignerDocument::setPageSetup(int page, const PageSetup& setup)
 {
     apply(QStringLiteral("ページ設定"), [&](ReportTemplate& tpl) {
         if (page >= 0 && page < tpl.pages.size())
-            settings.applyTo(tpl.pages[page]);
+            tpl.pages[page].setSetup(setup);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/ObjectRef.h"
-#include "report/PageSettings.h"
+#include "report/PageSetup.h"
 #include "report/ReportTemplate.h"
 
 #include <QObject>
@@ -70,7 +70,7 @@ public:
     // Any change of one band (its flags, its height) as one undo step.
     void editBand(int page, const QString& bandName, const QString& text,
                   const std::function<void(ReportBand&)>& edit);
-    void setPageSettings(int page, const PageSettings& settings);
+    void setPageSetup(int page, const PageSetup& setup);
     // Bands other than master data exist once per page; empty when refused.
     QString addBand(int page, BandKind kind, const QString& dataSet);
     void removeBand(int page, const QString& bandName);

@@ -16,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <vector>
 
 using ReportUnits::mmToPx;
 using ReportUnits::pxToMm;
@@ -356,8 +359,10 @@ void DesignerPropertyPanel::refresh()
                                  FUnderline, FHAlign,     FVAlign,      FWordWrap,   FFrameLeft,
                                  FFrameTop,  FFrameRight, FFrameBottom, FFrameWidth, FFit,
                                  FLeft,      FTop,        FWidth,       FHeight};
+    std::vector<QSignalBlocker> blocks;
+    blocks.reserve(fields.size());
     for (QWidget* w : fields)
-        w->blockSignals(true);
+        blocks.emplace_back(w);
     FName->setText(refs.size() == 1
                        ? o->name
                        : QStringLiteral("%1 ほか %2 個").arg(o->name).arg(refs.size() - 1));
@@ -390,6 +395,4 @@ void DesignerPropertyPanel::refresh()
     markShown(FFontSize, FFontSize->value());
     for (QDoubleSpinBox* box : {FLeft, FTop, FWidth, FHeight})
         markShown(box, box->value());
-    for (QWidget* w : fields)
-        w->blockSignals(false);
 }

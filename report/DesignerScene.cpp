@@ -91,11 +91,11 @@ void DesignerScene::rebuild()
     FPage = std::clamp(FPage, 0, static_cast<int>(tpl.pages.size()) - 1);
     const ReportPage& page = tpl.pages[FPage];
     const QSizeF paper = page.paperSize();
-    double y = mmToPx(page.marginTop);
-    const double x = mmToPx(page.marginLeft);
+    double y = mmToPx(page.setup.marginTop);
+    const double x = mmToPx(page.setup.marginLeft);
     for (const ReportBand& band : page.bands) {
         y += DesignerBandItem::CaptionHeight;
-        const double width = band.kind == BandKind::MasterData && page.columns > 1
+        const double width = band.kind == BandKind::MasterData && page.setup.columns > 1
                                  ? mmToPx(page.effectiveColumnWidth())
                                  : mmToPx(page.printableWidth());
         auto* bandItem = new DesignerBandItem(FPage, band, QRectF(x, y, width, band.height));
@@ -105,7 +105,7 @@ void DesignerScene::rebuild()
         y += band.height + BandGap;
     }
     FPaper = QRectF(0, 0, mmToPx(paper.width()),
-                    std::max(mmToPx(paper.height()), y + mmToPx(page.marginBottom)));
+                    std::max(mmToPx(paper.height()), y + mmToPx(page.setup.marginBottom)));
     setSceneRect(FPaper.adjusted(-20, -20, 20, 20));
     selectRefs(selected);
     update();
@@ -121,9 +121,9 @@ void DesignerScene::drawBackground(QPainter* p, const QRectF& rect)
     if (tpl.pages.isEmpty())
         return;
     const ReportPage& page = tpl.pages[FPage];
-    const QRectF margins(mmToPx(page.marginLeft), mmToPx(page.marginTop),
+    const QRectF margins(mmToPx(page.setup.marginLeft), mmToPx(page.setup.marginTop),
                          mmToPx(page.printableWidth()),
-                         FPaper.height() - mmToPx(page.marginTop + page.marginBottom));
+                         FPaper.height() - mmToPx(page.setup.marginTop + page.setup.marginBottom));
     // Grid lines every 5 mm.
     p->setPen(QPen(QColor(235, 238, 245), 0));
     for (double gx = margins.left(); gx <= margins.right(); gx += mmToPx(5))
@@ -133,9 +133,9 @@ void DesignerScene::drawBackground(QPainter* p, const QRectF& rect)
     p->setPen(QPen(QColor(120, 120, 200), 0, Qt::DashLine));
     p->drawRect(margins);
     // Column guides.
-    if (page.columns > 1) {
+    if (page.setup.columns > 1) {
         p->setPen(QPen(QColor(200, 120, 120), 0, Qt::DashDotLine));
-        for (int c = 0; c < page.columns; ++c) {
+        for (int c = 0; c < page.setup.columns; ++c) {
             const double left = margins.left() + mmToPx(page.columnPosition(c));
             p->drawLine(QPointF(left, margins.top()), QPointF(left, margins.bottom()));
             const double right = left + mmToPx(page.effectiveColumnWidth());

@@ -54,7 +54,7 @@ double LayoutPass::bandHeight(BandKind kind) const
 
 double LayoutPass::columnX() const
 {
-    return FPage->marginLeft + FPage->columnPosition(FColumn);
+    return FPage->setup.marginLeft + FPage->columnPosition(FColumn);
 }
 
 void LayoutPass::layoutPage(const ReportPage& page)
@@ -96,23 +96,24 @@ void LayoutPass::startPage()
     PreparedPage page;
     page.size = FPage->paperSize();
     FOut.pages.append(page);
-    FY = FPage->marginTop;
+    FY = FPage->setup.marginTop;
     if (FFirstPage) {
         if (const ReportBand* title = FPage->findBand(BandKind::ReportTitle)) {
             const BandInstance inst = print(title);
-            place(inst, FPage->marginLeft, FY);
+            place(inst, FPage->setup.marginLeft, FY);
             FY += inst.height;
         }
     }
     FFirstPage = false;
     if (const ReportBand* header = FPage->findBand(BandKind::PageHeader)) {
         const BandInstance inst = print(header);
-        place(inst, FPage->marginLeft, FY);
+        place(inst, FPage->setup.marginLeft, FY);
         FY += inst.height;
     }
-    FFooterTop = FPage->marginTop + FPage->printableHeight() - bandHeight(BandKind::PageFooter);
+    FFooterTop =
+        FPage->setup.marginTop + FPage->printableHeight() - bandHeight(BandKind::PageFooter);
     if (const ReportBand* footer = FPage->findBand(BandKind::PageFooter))
-        place(print(footer), FPage->marginLeft, FFooterTop);
+        place(print(footer), FPage->setup.marginLeft, FFooterTop);
     FColumnTop = FY;
     FColumnBottom = FFooterTop - bandHeight(BandKind::ColumnFooter);
     FPageMaxY = FY;
@@ -145,7 +146,7 @@ void LayoutPass::endColumn()
 void LayoutPass::advanceColumn()
 {
     endColumn();
-    if (FColumn + 1 < std::max(1, FPage->columns)) {
+    if (FColumn + 1 < std::max(1, FPage->setup.columns)) {
         ++FColumn;
         startColumn();
     } else {
@@ -312,10 +313,10 @@ void LayoutPass::placeSummary(const ReportBand& band)
     }
     const double bottom = FFooterTop;
     if (y + inst.height > bottom + Eps)
-        place(inst, FPage->marginLeft, y,
-              QRectF(FPage->marginLeft, y, FPage->printableWidth(), bottom - y));
+        place(inst, FPage->setup.marginLeft, y,
+              QRectF(FPage->setup.marginLeft, y, FPage->printableWidth(), bottom - y));
     else
-        place(inst, FPage->marginLeft, y);
+        place(inst, FPage->setup.marginLeft, y);
     FY = y + inst.height;
 }
 

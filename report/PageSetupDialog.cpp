@@ -19,7 +19,7 @@ constexpr Paper Papers[] = {{"A4", 210, 297}, {"A3", 297, 420}, {"A5", 148, 210}
                             {"B4", 257, 364}, {"B5", 182, 257}, {"Letter", 215.9, 279.4}};
 } // namespace
 
-PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent)
+PageSetupDialog::PageSetupDialog(const PageSetup& settings, QWidget* parent)
     : QDialog(parent), FOriginal(settings)
 {
     setWindowTitle(QStringLiteral("ページ設定"));
@@ -78,9 +78,9 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent)
     form->addRow(buttons);
 }
 
-PageSettings PageSetupDialog::settings() const
+PageSetup PageSetupDialog::setup() const
 {
-    PageSettings s = FOriginal;
+    PageSetup s = FOriginal;
     const int paper = FPaper->currentIndex();
     if (paper < static_cast<int>(std::size(Papers))) {
         s.paperWidth = Papers[paper].width;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/PageSettings.h"
+#include "report/PageSetup.h"
 
 #include <QDialog>
 
@@ -14,8 +14,8 @@ class PageSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PageSetupDialog(const PageSettings& settings, QWidget* parent = nullptr);
-    PageSettings settings() const;
+    explicit PageSetupDialog(const PageSetup& settings, QWidget* parent = nullptr);
+    PageSetup setup() const;
 
 private:
     QComboBox* FPaper;
@@ -24,5 +24,5 @@ private:
     QDoubleSpinBox* FMargins[4];
     QSpinBox* FColumns;
     QDoubleSpinBox* FColumnWidth;
-    PageSettings FOriginal;
+    PageSetup FOriginal;
 };

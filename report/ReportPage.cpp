@@ -2,27 +2,38 @@
 
 #include <algorithm>
 
+void ReportPage::setSetup(const PageSetup& value)
+{
+    // Assigned an empty list rather than cleared: Qt 6.4 compares an emptied list with a
+    // never-filled one by memcmp on a null pointer.
+    if (value.columns != setup.columns ||
+        !qFuzzyCompare(value.columnWidth + 1, setup.columnWidth + 1))
+        columnPositions = {};
+    setup = value;
+}
+
 QSizeF ReportPage::paperSize() const
 {
-    return orientation == PageOrientation::Portrait ? QSizeF(paperWidth, paperHeight)
-                                                    : QSizeF(paperHeight, paperWidth);
+    return setup.orientation == PageOrientation::Portrait
+               ? QSizeF(setup.paperWidth, setup.paperHeight)
+               : QSizeF(setup.paperHeight, setup.paperWidth);
 }
 
 double ReportPage::printableWidth() const
 {
-    return paperSize().width() - marginLeft - marginRight;
+    return paperSize().width() - setup.marginLeft - setup.marginRight;
 }
 
 double ReportPage::printableHeight() const
 {
-    return paperSize().height() - marginTop - marginBottom;
+    return paperSize().height() - setup.marginTop - setup.marginBottom;
 }
 
 double ReportPage::effectiveColumnWidth() const
 {
-    const int n = std::max(1, columns);
-    if (columnWidth > 0)
-        return columnWidth;
+    const int n = std::max(1, setup.columns);
+    if (setup.columnWidth > 0)
+        return setup.columnWidth;
     return printableWidth() / n;
 }
 

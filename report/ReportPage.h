@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/PageSetup.h"
 #include "report/ReportBand.h"
 #include "report/ReportEnums.h"
 #include "report/ReportFont.h"
@@ -13,19 +14,14 @@
 struct ReportPage
 {
     QString name = QStringLiteral("Page1");
-    double paperWidth = 210; // turned by the orientation
-    double paperHeight = 297;
-    PageOrientation orientation = PageOrientation::Portrait;
-    double marginLeft = 10;
-    double marginTop = 10;
-    double marginRight = 10;
-    double marginBottom = 10;
-    int columns = 1;
-    double columnWidth = 0;        // 0: the printable width divided by the columns
+    PageSetup setup;
     QList<double> columnPositions; // from the left margin; empty: side by side
     ReportFont font;
     QList<ReportBand> bands;
 
+    // Takes a new setup; column positions set for other columns no longer hold, and the
+    // columns then follow one another at the column width.
+    void setSetup(const PageSetup& value);
     QSizeF paperSize() const; // with the orientation applied
     double printableWidth() const;
     double printableHeight() const;

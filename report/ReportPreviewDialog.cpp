@@ -382,10 +382,11 @@ bool ReportPreviewDialog::findNext(const QString& text)
     return true;
 }
 
-void ReportPreviewDialog::applyPageSetup(const PageSettings& settings)
+void ReportPreviewDialog::applyPageSetup(const PageSetup& setup)
 {
     const ReportTemplate before = FTemplate;
-    settings.applyTo(FTemplate);
+    for (ReportPage& page : FTemplate.pages)
+        page.setSetup(setup);
     if (!layOut())
         FTemplate = before; // stopped: the pages shown still belong to the old settings
 }
@@ -394,9 +395,9 @@ void ReportPreviewDialog::pageSetup()
 {
     if (FTemplate.pages.isEmpty())
         return;
-    PageSetupDialog dialog(PageSettings::of(FTemplate.pages.first()), this);
+    PageSetupDialog dialog(FTemplate.pages.first().setup, this);
     if (FPrompter.showModal(dialog) == QDialog::Accepted)
-        applyPageSetup(dialog.settings());
+        applyPageSetup(dialog.setup());
 }
 
 void ReportPreviewDialog::setDocumentName(const QString& name)

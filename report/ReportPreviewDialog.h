@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/PageRenderer.h"
-#include "report/PageSettings.h"
+#include "report/PageSetup.h"
 #include "report/PreparedReport.h"
 #include "report/ReportTemplate.h"
 
@@ -55,7 +55,7 @@ public:
     void fitWidth();
     void fitPage();
     bool findNext(const QString& text);
-    void applyPageSetup(const PageSettings& settings);
+    void applyPageSetup(const PageSetup& setup);
     void exportPdf();
     void savePrepared();
     void loadPrepared();

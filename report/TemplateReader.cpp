@@ -246,15 +246,15 @@ private:
     {
         ReportPage p;
         p.name = text("name");
-        p.paperWidth = number("paperWidth", 210, MinPaperMm, MaxLengthMm);
-        p.paperHeight = number("paperHeight", 297, MinPaperMm, MaxLengthMm);
-        p.orientation = enumValue("orientation", PageOrientation::Portrait);
-        p.marginLeft = number("marginLeft", 0, 0, MaxLengthMm);
-        p.marginTop = number("marginTop", 0, 0, MaxLengthMm);
-        p.marginRight = number("marginRight", 0, 0, MaxLengthMm);
-        p.marginBottom = number("marginBottom", 0, 0, MaxLengthMm);
-        p.columns = static_cast<int>(number("columns", 1, 1, MaxColumns));
-        p.columnWidth = number("columnWidth", 0, 0, MaxLengthMm);
+        p.setup.paperWidth = number("paperWidth", 210, MinPaperMm, MaxLengthMm);
+        p.setup.paperHeight = number("paperHeight", 297, MinPaperMm, MaxLengthMm);
+        p.setup.orientation = enumValue("orientation", PageOrientation::Portrait);
+        p.setup.marginLeft = number("marginLeft", 0, 0, MaxLengthMm);
+        p.setup.marginTop = number("marginTop", 0, 0, MaxLengthMm);
+        p.setup.marginRight = number("marginRight", 0, 0, MaxLengthMm);
+        p.setup.marginBottom = number("marginBottom", 0, 0, MaxLengthMm);
+        p.setup.columns = static_cast<int>(number("columns", 1, 1, MaxColumns));
+        p.setup.columnWidth = number("columnWidth", 0, 0, MaxLengthMm);
         const QStringList positions =
             text("columnPositions", 32 * MaxColumns).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (positions.size() > MaxColumns)

@@ -110,15 +110,15 @@ void writePage(QXmlStreamWriter& w, const ReportPage& p)
 {
     w.writeStartElement(QStringLiteral("Page"));
     w.writeAttribute(QStringLiteral("name"), p.name);
-    w.writeAttribute(QStringLiteral("paperWidth"), num(p.paperWidth));
-    w.writeAttribute(QStringLiteral("paperHeight"), num(p.paperHeight));
-    w.writeAttribute(QStringLiteral("orientation"), ReportEnumNames::name(p.orientation));
-    w.writeAttribute(QStringLiteral("marginLeft"), num(p.marginLeft));
-    w.writeAttribute(QStringLiteral("marginTop"), num(p.marginTop));
-    w.writeAttribute(QStringLiteral("marginRight"), num(p.marginRight));
-    w.writeAttribute(QStringLiteral("marginBottom"), num(p.marginBottom));
-    w.writeAttribute(QStringLiteral("columns"), QString::number(p.columns));
-    w.writeAttribute(QStringLiteral("columnWidth"), num(p.columnWidth));
+    w.writeAttribute(QStringLiteral("paperWidth"), num(p.setup.paperWidth));
+    w.writeAttribute(QStringLiteral("paperHeight"), num(p.setup.paperHeight));
+    w.writeAttribute(QStringLiteral("orientation"), ReportEnumNames::name(p.setup.orientation));
+    w.writeAttribute(QStringLiteral("marginLeft"), num(p.setup.marginLeft));
+    w.writeAttribute(QStringLiteral("marginTop"), num(p.setup.marginTop));
+    w.writeAttribute(QStringLiteral("marginRight"), num(p.setup.marginRight));
+    w.writeAttribute(QStringLiteral("marginBottom"), num(p.setup.marginBottom));
+    w.writeAttribute(QStringLiteral("columns"), QString::number(p.setup.columns));
+    w.writeAttribute(QStringLiteral("columnWidth"), num(p.setup.columnWidth));
     QStringList positions;
     for (double x : p.columnPositions)
         positions << num(x);

@@ -76,7 +76,7 @@ TEST(BuiltInLayout, ModelMatchesTheListInPixels)
     const ReportTemplate t = BuiltInLayout::create();
     ASSERT_EQ(t.pages.size(), 1);
     const ReportPage& page = t.pages[0];
-    EXPECT_EQ(page.columns, 2);
+    EXPECT_EQ(page.setup.columns, 2);
     EXPECT_EQ(page.columnPositions, (QList<double>{0, 95}));
     EXPECT_EQ(page.font, (ReportFont{"Meiryo UI", 12}));
     const ReportBand* data = page.findBand("MasterData1");

@@ -229,8 +229,8 @@ TEST_F(DesignerDialogTest, NewReportSavesAsUntitledAndOpensAgain)
     EXPECT_EQ(report.fileName(), "untitled.fr3");
     const ReportPage& page = dialog.document().reportTemplate().pages.first();
     EXPECT_EQ(page.paperSize(), QSizeF(210, 297));
-    EXPECT_EQ(page.marginLeft, 10);
-    EXPECT_EQ(page.marginBottom, 10);
+    EXPECT_EQ(page.setup.marginLeft, 10);
+    EXPECT_EQ(page.setup.marginBottom, 10);
     EXPECT_EQ(page.font, (ReportFont{"Arial", 13}));
     ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
 
@@ -428,8 +428,8 @@ TEST_F(DesignerDialogTest, AThreeColumnLandscapeListIsDesignedSavedAndPrinted)
 
     const ReportPage& page = dialog.document().reportTemplate().pages.first();
     EXPECT_EQ(page.paperSize(), QSizeF(297, 210));
-    EXPECT_EQ(page.columns, 3);
-    EXPECT_DOUBLE_EQ(page.columnWidth, 92);
+    EXPECT_EQ(page.setup.columns, 3);
+    EXPECT_DOUBLE_EQ(page.setup.columnWidth, 92);
     const ReportBand* band = dialog.document().band(0, "MasterData1");
     EXPECT_TRUE(band->canGrow);
     EXPECT_NEAR(band->height, mmToPx(30), 1e-9);

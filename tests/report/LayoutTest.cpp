@@ -41,11 +41,12 @@ constexpr double ColumnWidth = 40;
 ReportTemplate gridTemplate(const LayoutCase& c)
 {
     ReportPage page;
-    page.paperWidth = 100;
-    page.paperHeight = c.paperHeight;
-    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = Margin;
-    page.columns = c.columns;
-    page.columnWidth = ColumnWidth;
+    page.setup.paperWidth = 100;
+    page.setup.paperHeight = c.paperHeight;
+    page.setup.marginLeft = page.setup.marginTop = page.setup.marginRight =
+        page.setup.marginBottom = Margin;
+    page.setup.columns = c.columns;
+    page.setup.columnWidth = ColumnWidth;
     auto band = [](BandKind kind, const QString& name, double height, const QString& text) {
         ReportBand b;
         b.kind = kind;

@@ -102,7 +102,7 @@ TEST_F(PreviewDialogTest, FindMovesToTheHitAndHighlightsIt)
 TEST_F(PreviewDialogTest, PageSetupLaysTheReportOutAgain)
 {
     // The built-in list's own settings (two columns), turned to landscape.
-    PageSettings landscape = PageSettings::of(BuiltInLayout::create().pages.first());
+    PageSetup landscape = BuiltInLayout::create().pages.first().setup;
     landscape.orientation = PageOrientation::Landscape;
     dialog.applyPageSetup(landscape);
     ASSERT_EQ(dialog.pageCount(), 2);

@@ -16,9 +16,9 @@ ReportTemplate everyKindOfObject()
 {
     ReportTemplate t = ReportTemplate::newReport("frxDBDataset1");
     ReportPage& page = t.pages[0];
-    page.orientation = PageOrientation::Landscape;
-    page.columns = 3;
-    page.columnWidth = 80.5;
+    page.setup.orientation = PageOrientation::Landscape;
+    page.setup.columns = 3;
+    page.setup.columnWidth = 80.5;
     page.columnPositions = {0, 85, 170};
     ReportBand summary;
     summary.kind = BandKind::ReportSummary;
