@@ -6,6 +6,7 @@
 #include "exif/TExifInfo.h"
 #include "exifview/ExifDetailReport.h"
 #include "exifview/TFormExifInfo.h"
+#include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -62,7 +63,8 @@ void BM_Report(benchmark::State& State)
 {
     TExifInfo info;
     TFormExifInfo form;
-    ExifDetailReport report(info, form);
+    ScriptedPrompter prompter; // fill() never asks
+    ExifDetailReport report(info, form, prompter);
     for (auto _ : State) {
         if (!info.IsExif(Path))
             State.SkipWithError("no Exif");
