@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/TempCatalogue.h"
 #include "ui/ScriptedPrompter.h"
 
@@ -135,12 +136,7 @@ inline int count(const TempCatalogue& catalogue)
 
 inline void execute(const TempCatalogue& catalogue, const QString& sql)
 {
-    auto db = catalogue.open();
-    Transaction tr(*db);
-    SqlStatement st(*db, tr);
-    st.setSql(sql);
-    st.execute();
-    tr.commit();
+    runInOwnTransaction(*catalogue.open(), sql);
 }
 
 } // namespace CatalogueRows

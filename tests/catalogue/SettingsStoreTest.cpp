@@ -3,6 +3,7 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "tests/support/TempCatalogue.h"
+#include "tests/support/TestFiles.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
@@ -211,11 +212,7 @@ TEST_P(SettingsFileLines, OnlyLinesTheIniReaderCannotTakeAreIgnored)
     }
 
     const auto write = [this](const QString& name, const QByteArray& content) {
-        const QString file = path() + u'/' + name;
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return file;
+        return writeTestFile(path() + u'/' + name, content);
     };
     if (row.ignored) {
         // Left in, the line costs a format error or the values after it.
@@ -262,11 +259,8 @@ TEST_F(SettingsStoreTest, AMalformedLineIsTakenOutOfTheFileAndNamedOnce)
     SettingsStore store(QStringLiteral("Luxnote"), &prompter);
     const QString file = store.location();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("[Database]\nDatabasename=srv:/d/写真.fdb\nUserName=ALICE\n"
-              "ここは壊れた行\n[Wardenix]\nAdminPassword=secret\n");
-    out.close();
+    writeTestFile(file, "[Database]\nDatabasename=srv:/d/写真.fdb\nUserName=ALICE\n"
+                        "ここは壊れた行\n[Wardenix]\nAdminPassword=secret\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
     prompter.answerOk();
@@ -301,10 +295,8 @@ TEST_F(SettingsStoreTest, TheCatalogueConnectsAtTheFirstAttemptDespiteAMalformed
 {
     const TempCatalogue catalogue;
     const QString file = path() + QStringLiteral("/Luxnote.conf");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("[Database]\nDatabasename=" + catalogue.path().toUtf8() + "\nbroken line\n");
-    out.close();
+    writeTestFile(file,
+                  "[Database]\nDatabasename=" + catalogue.path().toUtf8() + "\nbroken line\n");
 
     ScriptedPrompter prompter;
     prompter.answerOk().answerLogin(QStringLiteral("SYSDBA"), QString());

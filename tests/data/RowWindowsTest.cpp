@@ -7,6 +7,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "tests/data/PhotoSet.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/TempCatalogue.h"
 
 #include <QRandomGenerator>
@@ -15,17 +16,6 @@
 namespace {
 
 constexpr int kRows = 1000;
-
-void execute(Database& db, const QStringList& statements)
-{
-    Transaction tr(db);
-    for (const QString& sql : statements) {
-        SqlStatement st(db, tr);
-        st.setSql(sql);
-        st.execute();
-    }
-    tr.commit();
-}
 
 // kRows records; groups of four share one shooting date, inserted out of
 // order, so that only the record number tells them apart.
@@ -48,7 +38,7 @@ void fill(Database& db)
         insert.execute();
     }
     tr.commit();
-    execute(db, {QStringLiteral("set generator GEN_PHOTODIARY_ID to %1").arg(kRows)});
+    runInOwnTransaction(db, {QStringLiteral("set generator GEN_PHOTODIARY_ID to %1").arg(kRows)});
 }
 
 class RowWindowsTest : public ::testing::Test

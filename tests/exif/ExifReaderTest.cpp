@@ -3,6 +3,7 @@
 #include "TiffBuilder.h"
 
 #include "exif/EExifError.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,11 +86,7 @@ TEST(ExifReader, SearchStepsBackAfterFfNotE1)
 TEST(ExifReader, NonJpegReportsNotExifAndZeroSize)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("a.jpg");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("GIF89a not a jpeg at all");
-    f.close();
+    const QString path = writeTestFile(dir.filePath("a.jpg"), "GIF89a not a jpeg at all");
     TExifInfo info;
     EXPECT_FALSE(info.IsExif(path));
     ErrorLog log;

@@ -2,6 +2,7 @@
 
 #include "exif/MemoryStream.h"
 #include "exif/TExifInfo.h"
+#include "tests/support/TestFiles.h"
 
 #include <QList>
 
@@ -28,10 +29,7 @@ inline void Load(TExifInfo& Info, const QByteArray& Jpeg)
 
 inline QString SaveFile(const QString& Path, const QByteArray& Bytes)
 {
-    QFile f(Path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(Bytes);
-    return Path;
+    return writeTestFile(Path, Bytes);
 }
 
 inline QByteArray FileBytes(const QString& Path)

@@ -5,6 +5,7 @@
 
 #include "exif/EExifError.h"
 #include "exif/EStreamReadError.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,11 +76,7 @@ TEST(Hostile, TruncationAtEveryByte)
     const QByteArray tiff = b.Build();
     QTemporaryDir dir;
     const QString path = dir.filePath("t.jpg");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(TestJpeg::WithExif(TestJpeg::Real(64, 48), tiff));
-    }
+    writeTestFile(path, TestJpeg::WithExif(TestJpeg::Real(64, 48), tiff));
     TExifInfo writer;
     writer.SetImageFileName(path);
     ASSERT_TRUE(writer.WriteExif(path, true)); // adds a real thumbnail

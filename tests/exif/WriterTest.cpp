@@ -6,6 +6,7 @@
 #include "exif/EExifError.h"
 #include "exif/ExifByteOrder.h"
 #include "exif/FileStream.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,11 +18,7 @@ namespace {
 
 QString Save(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes)
 {
-    const QString path = Dir.filePath(Name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(Bytes);
-    return path;
+    return writeTestFile(Dir.filePath(Name), Bytes);
 }
 
 QByteArray Contents(const QString& Path)

@@ -5,6 +5,7 @@
 #include "Exiftool.h"
 #include "TiffBuilder.h"
 #include "exifview/ExifDetailReport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +24,7 @@ QString U(const char* Text)
 TEST_F(ReportFixture, CameraFileWrittenByExiftool)
 {
     const QString path = Dir.filePath("camera.jpg");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(TestJpeg::Real(640, 480));
-    }
+    writeTestFile(path, TestJpeg::Real(640, 480));
     ASSERT_TRUE(Exiftool::Run({"-q",
                                "-overwrite_original",
                                "-Make=Luxcam",
@@ -85,11 +82,7 @@ TEST_F(ReportFixture, MissingFileAndFileWithoutExifAreTold)
     ExifDetailReport report(ExifInfo1, FormExifInfo, Prompts);
     report.run(Dir.path(), "missing.jpg");
     const QString plain = Dir.filePath("plain.jpg");
-    {
-        QFile f(plain);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(TestJpeg::Real(64, 48));
-    }
+    writeTestFile(plain, TestJpeg::Real(64, 48));
     report.run(Dir.path() + "/", "plain.jpg"); // a folder ending in a separator
     ASSERT_EQ(Prompts.calls().size(), 2u);
     EXPECT_EQ(Prompts.calls()[0].kind, PromptKind::Warning);

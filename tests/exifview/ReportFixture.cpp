@@ -2,17 +2,15 @@
 
 #include "TiffBuilder.h"
 #include "exifview/ExifDetailReport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 QString ReportFixture::Photo(const QString& Name, const QByteArray& Tiff, int Width, int Height)
 {
-    const QString path = Dir.filePath(Name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(TestJpeg::WithExif(TestJpeg::Real(Width, Height), Tiff));
-    return path;
+    return writeTestFile(Dir.filePath(Name),
+                         TestJpeg::WithExif(TestJpeg::Real(Width, Height), Tiff));
 }
 
 QStringList ReportFixture::Report(const QString& Path)

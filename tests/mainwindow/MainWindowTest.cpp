@@ -6,6 +6,7 @@
 #include "controls/TDBReturnEdit.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UserInput.h"
 
 #include <QBuffer>
@@ -261,10 +262,7 @@ TEST_F(MainWindowTest, VersionBoxAndOriginalFileFromTheirButtons)
     // typed into the card and not posted; then an empty folder.
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        return writeTestFile(dir.filePath(name), bytes);
     };
     QImage picture(8, 8, QImage::Format_RGB888);
     picture.fill(Qt::blue);

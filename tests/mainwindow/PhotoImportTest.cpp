@@ -9,6 +9,7 @@
 #include "settings/TFormGazouSize.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/exif/TiffBuilder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UserInput.h"
 
 #include <QBuffer>
@@ -107,11 +108,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(files.filePath(name), bytes);
     }
     // The image-size window answered with a click on OK (or Cancel), the
     // given choice made with the mouse first.

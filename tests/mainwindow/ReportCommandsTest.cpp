@@ -5,6 +5,7 @@
 #include "report/ReportDesignerDialog.h"
 #include "report/ReportPreviewDialog.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,11 +158,8 @@ TEST_F(ReportCommandsTest, ALoadedTemplateIsRememberedAndACancelledPickDesignsIt
 // command ends there, instead of going on with the template held before.
 TEST_F(ReportCommandsTest, ABrokenTemplateIsToldAndEndsTheCommand)
 {
-    const QString broken = dir.filePath(QStringLiteral("broken.fr3"));
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\"?>\n<report><page>");
-    f.close();
+    const QString broken = writeTestFile(dir.filePath(QStringLiteral("broken.fr3")),
+                                         "<?xml version=\"1.0\"?>\n<report><page>");
 
     prompter.answerFile(broken).answerOk();
     commands.BitBtnFreeInsatuClick();

@@ -16,6 +16,7 @@
 #include "report/ReportUnits.h"
 #include "report/TemplateReader.h"
 #include "report/TemplateWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -254,11 +255,7 @@ TEST_F(DesignerDialogTest, NewReportSavesAsUntitledAndOpensAgain)
 TEST_F(DesignerDialogTest, SaveAsAsksBeforeOverwritingTheCompletedName)
 {
     QTemporaryDir dir;
-    const QString existing = dir.filePath("list.fr3");
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("keep me");
-    f.close();
+    const QString existing = writeTestFile(dir.filePath("list.fr3"), "keep me");
     ASSERT_FALSE(dialog.insertObject(ObjectKind::Memo).isEmpty());
     const QString before = report.fileName();
 
@@ -270,9 +267,9 @@ TEST_F(DesignerDialogTest, SaveAsAsksBeforeOverwritingTheCompletedName)
     EXPECT_TRUE(prompter.messages[0].startsWith("confirm:" + QDir::toNativeSeparators(existing)))
         << prompter.messages[0].toStdString();
     EXPECT_EQ(report.fileName(), before);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "keep me");
-    f.close();
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
 
     prompter.fileAnswers = {dir.filePath("list")};
     prompter.confirmAnswers = {true};
@@ -559,12 +556,10 @@ TEST_F(DesignerDialogTest, CopyPasteDuplicateAndStackingOrder)
 TEST_F(DesignerDialogTest, BrokenFileIsReportedAndTheTemplateKept)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("other.fr3"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\"?>\n<TfrxReport/>");
-    f.close();
+    const QString other =
+        writeTestFile(dir.filePath("other.fr3"), "<?xml version=\"1.0\"?>\n<TfrxReport/>");
     const ReportTemplate before = dialog.document().reportTemplate();
-    prompter.fileAnswers = {f.fileName()};
+    prompter.fileAnswers = {other};
     dialog.openTemplate();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("2行")))

@@ -4,6 +4,7 @@
 #include "report/PdfPostPass.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
+#include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -133,11 +134,7 @@ TEST(PdfExport, AStoppedExportLeavesTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.pdf");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    writeTestFile(path, "old");
     auto data = ReportTestData::photos(40, false);
     const PreparedReport r = Report().prepare(data.get());
     ASSERT_EQ(r.pages.size(), 3);

@@ -2,6 +2,7 @@
 #include "report/PageRenderer.h"
 #include "report/ReportLimits.h"
 #include "report/TemplateError.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,16 +53,13 @@ class HostilePreparedReport : public testing::TestWithParam<HostileCase>
 TEST_P(HostilePreparedReport, IsRefusedWithItsPlace)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("hostile.lxp"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(GetParam().content);
-    f.close();
+    const QString path = writeTestFile(dir.filePath("hostile.lxp"), GetParam().content);
     try {
-        PreparedReportFile::load(f.fileName());
+        PreparedReportFile::load(path);
         FAIL() << "accepted";
     } catch (const TemplateError& e) {
         EXPECT_EQ(e.line(), GetParam().line) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(f.fileName())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says)))
             << e.message().toStdString();
     }

@@ -6,6 +6,7 @@
 #include "report/PreviewPageView.h"
 #include "report/ReportLimits.h"
 #include "report/ReportPreviewDialog.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,11 +140,8 @@ TEST_F(PreviewDialogTest, ExportsPdfAndSavesAndLoadsPreparedPages)
 TEST_F(PreviewDialogTest, BrokenPreparedFileIsReported)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("bad.lxp"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<LuxnotePreparedReport formatVersion=\"1\"><Page");
-    f.close();
-    prompter.fileAnswers = {f.fileName()};
+    prompter.fileAnswers = {
+        writeTestFile(dir.filePath("bad.lxp"), "<LuxnotePreparedReport formatVersion=\"1\"><Page")};
     dialog.loadPrepared();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].startsWith("error:"));

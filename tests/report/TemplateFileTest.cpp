@@ -4,6 +4,7 @@
 #include "report/TemplateError.h"
 #include "report/TemplateReader.h"
 #include "report/TemplateWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,11 +125,7 @@ TEST_P(BrokenTemplate, IsRefusedAndTheOldTemplateKept)
     report.loadFromFile(good);
     const ReportTemplate before = report.reportTemplate();
 
-    const QString bad = dir.filePath("bad.fr3");
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(GetParam().content);
-    f.close();
+    const QString bad = writeTestFile(dir.filePath("bad.fr3"), GetParam().content);
     try {
         report.loadFromFile(bad);
         FAIL() << "accepted";

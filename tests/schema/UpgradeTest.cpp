@@ -4,6 +4,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "schema/CatalogueUpgrade.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/TempCatalogue.h"
 
 #include <QDateTime>
@@ -182,13 +183,9 @@ TEST(CatalogueUpgrade, TheToolRefusesANewerCatalogueAndLeavesItAsItIs)
     TempCatalogue catalogue;
     const int newer = CatalogueVersion::kNewest + 1;
     {
-        auto db = catalogue.open();
-        Transaction tr(*db);
-        SqlStatement st(*db, tr);
-        st.setSql(QStringLiteral("update CATALOGUE_VERSION set VERSION = :V"));
-        st.setParam(QStringLiteral("V"), newer);
-        st.execute();
-        tr.commit();
+        runInOwnTransaction(*catalogue.open(),
+                            QStringLiteral("update CATALOGUE_VERSION set VERSION = :V"),
+                            {{QStringLiteral("V"), newer}});
     }
     const ToolRun run = runTool({QStringLiteral("--upgrade"), catalogue.path()});
     EXPECT_EQ(run.exitCode, 1);

@@ -4,6 +4,7 @@
 #include "schema/CatalogueCreator.h"
 #include "settings/TFormSettei.h"
 #include "tests/settings/SetteiFixture.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/TestServer.h"
 
 #include <QUuid>
@@ -25,16 +26,9 @@ TEST(ListSaveServer, ALostConnectionHalfwayLeavesTheOldListWhole)
         db->open();
         return db;
     };
-    auto run = [&](const QString& sql) {
-        auto db = admin();
-        Transaction tr(*db);
-        SqlStatement st(*db, tr);
-        st.setSql(sql);
-        st.execute();
-        tr.commit();
-    };
-    run(QStringLiteral("insert into THEME (DISPORDER, THEME) values (0, '風景')"));
-    run(QStringLiteral("insert into THEME (DISPORDER, THEME) values (1, '花')"));
+    runInOwnTransaction(*admin(),
+                        {QStringLiteral("insert into THEME (DISPORDER, THEME) values (0, '風景')"),
+                         QStringLiteral("insert into THEME (DISPORDER, THEME) values (1, '花')")});
 
     ScriptedPrompter prompter;
     QTemporaryDir dir;
@@ -71,13 +65,9 @@ TEST(ListSaveServer, ALostConnectionHalfwayLeavesTheOldListWhole)
     QObject::connect(&dm.IBTableTheme, &DataSet::afterDelete, [&] {
         if (!dm.IBTableTheme.isEmpty())
             return;
-        auto db = admin();
-        Transaction tr(*db);
-        SqlStatement kill(*db, tr);
-        kill.setSql(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"));
-        kill.setParam(QStringLiteral("ID"), attachment);
-        kill.execute();
-        tr.commit();
+        runInOwnTransaction(
+            *admin(), QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"),
+            {{QStringLiteral("ID"), attachment}});
     });
     prompter.answerOk();
     QTest::mouseClick(window.BitBtnOK, Qt::LeftButton);

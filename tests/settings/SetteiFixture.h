@@ -8,6 +8,7 @@
 #include "settings/ListGrid.h"
 #include "settings/TFormSettei.h"
 #include "tests/catalogue/PhotoDiarySession.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/UserInput.h"
 
 #include <QLineEdit>
@@ -21,14 +22,7 @@
 // SQL run as SYSDBA in one transaction of its own.
 inline void runSql(const TempCatalogue& catalogue, const QStringList& statements)
 {
-    auto db = catalogue.open();
-    Transaction tr(*db);
-    for (const QString& sql : statements) {
-        SqlStatement st(*db, tr);
-        st.setSql(sql);
-        st.execute();
-    }
-    tr.commit();
+    runInOwnTransaction(*catalogue.open(), statements);
 }
 
 // The committed rows of a select as "col1|col2|...", one string a row.

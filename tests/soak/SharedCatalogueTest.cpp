@@ -8,6 +8,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "schema/CatalogueCreator.h"
+#include "tests/support/OwnTransaction.h"
 #include "tests/support/TestServer.h"
 
 #include <QElapsedTimer>
@@ -60,17 +61,7 @@ protected:
         db->open();
         return db;
     }
-    void execute(const QStringList& statements)
-    {
-        auto db = admin();
-        Transaction tr(*db);
-        for (const QString& sql : statements) {
-            SqlStatement st(*db, tr);
-            st.setSql(sql);
-            st.execute();
-        }
-        tr.commit();
-    }
+    void execute(const QStringList& statements) { runInOwnTransaction(*admin(), statements); }
     // A user of the server with every right on the catalogue.
     void addUser(const QString& user)
     {

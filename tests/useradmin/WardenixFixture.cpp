@@ -5,6 +5,7 @@
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "schema/CatalogueCreator.h"
+#include "tests/support/OwnTransaction.h"
 #include "useradmin/NewUserGrants.h"
 
 #include <QSettings>
@@ -113,16 +114,7 @@ std::unique_ptr<Database> WardenixTest::openAsSysdba()
 
 void WardenixTest::grantCatalogue(const QString& user)
 {
-    const auto db = openAsSysdba();
-    Transaction tr(*db);
-    tr.start();
-    SqlStatement sql(*db, tr);
-    for (const QString& grant : NewUserGrants::statements(user)) {
-        sql.setSql(grant);
-        sql.execute();
-        sql.close();
-    }
-    tr.commit();
+    runInOwnTransaction(*openAsSysdba(), NewUserGrants::statements(user));
 }
 
 std::map<QString, std::set<QChar>> WardenixTest::grantsOf(const QString& user)
