@@ -3,6 +3,8 @@
 #include "report/MemoryReportData.h"
 #include "report/PdfExporter.h"
 #include "report/Report.h"
+#include "report/ReportLayouter.h"
+#include "report/ReportUnits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -166,6 +168,45 @@ void BM_Prepare1000(benchmark::State& state)
         benchmark::DoNotOptimize(report.prepare(data.get()));
 }
 
+// One record whose text runs over thousands of pages: the layout's time
+// should grow with the text's length (linear), not with length x pages.
+void BM_LongTextOverManyPages(benchmark::State& state)
+{
+    using ReportUnits::mmToPx;
+    ReportPage page;
+    page.setup.paperWidth = 100;
+    page.setup.paperHeight = 60;
+    page.setup.marginLeft = page.setup.marginTop = page.setup.marginRight =
+        page.setup.marginBottom = 10;
+    ReportBand band;
+    band.kind = BandKind::MasterData;
+    band.name = "Data";
+    band.dataSet = "rows";
+    band.height = mmToPx(10);
+    band.canGrow = true;
+    QStringList lines;
+    for (int i = 1; i <= state.range(0); ++i)
+        lines << QStringLiteral("L%1").arg(i);
+    ReportObject memo = ReportObject::memo("DataMemo", QRectF(0, 0, mmToPx(20), mmToPx(5)),
+                                           lines.join('\n'), ReportFont{});
+    memo.stretch = true;
+    band.objects.append(memo);
+    page.bands.append(band);
+    ReportTemplate tpl;
+    tpl.pages.append(page);
+    MemoryReportData rows("rows", {"N"});
+    rows.appendRow({{"N", 1}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReportLayouter::layout(tpl, &rows, {}));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_LongTextOverManyPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_BuiltInList1000WithPictures)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuiltInList1000SmoothPictures)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuiltInList1000Pictures300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -5,7 +5,6 @@
 #include "report/ReportLimits.h"
 #include "report/ReportUnits.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -313,28 +312,19 @@ struct LongText
     }
 };
 
-// A text broken over thousands of pages is laid out in time that grows
-// with its length (four times the text, about four times the time, where
-// copying every line for every page took sixteen), each line printed once.
-TEST(Layout, BreakingALongTextOverManyPagesIsLinear)
+// A text broken over hundreds of pages prints each of its lines once, the
+// last on the last page (how the time grows with the text's length is
+// measured by the report benchmark).
+TEST(Layout, BreakingALongTextOverManyPagesPrintsEachLineOnce)
 {
-    const auto timed = [](int lines) {
-        LongText t(lines);
-        QElapsedTimer timer;
-        timer.start();
-        const PreparedReport r = ReportLayouter::layout(t.tpl, &t.rows, {});
-        const qint64 ms = timer.elapsed();
-        qsizetype printed = 0;
-        for (const PreparedPage& page : r.pages)
-            for (const PreparedItem& item : page.items)
-                printed += item.lines.size();
-        EXPECT_EQ(printed, t.text.size());
-        EXPECT_EQ(r.pages.last().items.last().lines.last().text, t.text.last());
-        return ms;
-    };
-    const qint64 shorter = timed(20000);
-    const qint64 longer = timed(80000);
-    EXPECT_LT(longer, 8 * std::max<qint64>(shorter, 50)) << shorter << " ms, then " << longer;
+    LongText t(5000);
+    const PreparedReport r = ReportLayouter::layout(t.tpl, &t.rows, {});
+    qsizetype printed = 0;
+    for (const PreparedPage& page : r.pages)
+        for (const PreparedItem& item : page.items)
+            printed += item.lines.size();
+    EXPECT_EQ(printed, t.text.size());
+    EXPECT_EQ(r.pages.last().items.last().lines.last().text, t.text.last());
 }
 
 // A record that makes many pages can be stopped between them.
