@@ -19,6 +19,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
 summary=()
+
+# A file that clang-format would lay out otherwise fails the run, by name.
+if unformatted=$(scripts/check-format); then
+    summary+=("format: every C++ file is as clang-format lays it out")
+else
+    status=1
+    summary+=("format: clang-format would change these files (scripts/check-format --fix formats them):")
+    while IFS= read -r f; do summary+=("    $f"); done <<<"$unformatted"
+fi
 build() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
