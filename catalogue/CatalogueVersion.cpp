@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueVersion.h"
 
+#include "data/IntegerRow.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 
@@ -38,22 +39,21 @@ bool hasTable(Database& db)
     return readAlone(db, [&db](Transaction& tr) { return tableExists(db, tr); });
 }
 
-int read(Database& db, Transaction& tr)
+int read(Database& /*read through tr*/, Transaction& tr)
 {
-    tr.ensureStarted();
-    SqlStatement st(db, tr);
     // The upgrade commits the table before it writes the first row, so an
-    // upgrade that stopped in between leaves the table empty.
-    st.setSql(QStringLiteral(
-                  "execute block returns (VERSION integer) as begin "
-                  "if (exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = '%1')) then "
-                  "execute statement 'select max(VERSION) from %1' into VERSION; "
-                  "suspend; end")
-                  .arg(QLatin1String(kTable)));
-    st.execute();
-    const int version = st.next() && !st.field(0).isNull() ? st.field(0).toInt() : kFirst;
-    st.close();
-    return version;
+    // upgrade that stopped in between leaves the table empty. One round trip:
+    // it is read at every connection.
+    const auto row = IntegerRow::read(
+        tr,
+        QStringLiteral(
+            "execute block returns (VERSION integer) as begin "
+            "if (exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = '%1')) then "
+            "execute statement 'select max(VERSION) from %1' into VERSION; "
+            "suspend; end")
+            .arg(QLatin1String(kTable)),
+        1);
+    return row[0] ? int(*row[0]) : kFirst;
 }
 
 int read(Database& db)

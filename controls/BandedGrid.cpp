@@ -282,15 +282,15 @@ void BandedGrid::paintPicture(QPainter& p, int record, const QString& field, con
             return;
         }
         ++m_picturesRead;
-        const BlobSource source = m_rows->blobSource(record, field);
+        const BlobSource source = m_rows->blobSource(record, field, PictureLoader::SyncBytes);
         const QSize box = area.size() * devicePixelRatio();
-        if (source.size() > PictureLoader::SyncBytes) {
-            // A camera's whole file: read and decoded off the UI thread,
-            // drawn when done.
+        if (!source.isKnown() || source.size() > PictureLoader::SyncBytes) {
+            // A larger picture, up to a camera's whole file: read and
+            // decoded off the UI thread, drawn when done.
             m_loader.request(key, source, box);
             return;
         }
-        image = &m_pictures.decode(key, m_rows->bytes(record, field), box);
+        image = &m_pictures.decode(key, source.read(), box);
     }
     if (image->isNull())
         return;

@@ -91,8 +91,8 @@ bool GridRows::makeCurrent(int row)
     return currentRow() == row;
 }
 
-BlobSource GridRows::blobSource(int row, const QString& name)
+BlobSource GridRows::blobSource(int row, const QString& name, qint64 readNowUpTo)
 {
     const Field* f = field(name);
-    return f ? f->blobSourceAt(row) : BlobSource();
+    return f ? f->blobSourceAt(row, readNowUpTo) : BlobSource::known({});
 }

@@ -39,7 +39,9 @@ public:
     // Contents of a blob field (read from the database when not cached).
     QByteArray bytes(int row, const QString& field);
     // The same, to be read later on another thread.
-    BlobSource blobSource(int row, const QString& field);
+    // The picture's bytes now when no longer than readNowUpTo, else a source
+    // to read off the UI thread.
+    BlobSource blobSource(int row, const QString& field, qint64 readNowUpTo);
     // The row of the dataset's current record, -1 when there is none.
     int currentRow() const;
     // Makes the row's record the dataset's current record (posting a

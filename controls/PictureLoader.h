@@ -18,9 +18,11 @@ class PictureLoader : public QObject
     Q_OBJECT
 
 public:
-    // Pictures up to this size (a reduced stored picture) decode in a few
-    // milliseconds and are decoded where they are drawn; larger ones here.
-    static constexpr qsizetype SyncBytes = 512 * 1024;
+    // Pictures up to this size (a reduced stored picture) are read and
+    // decoded where they are drawn: they decode in a few milliseconds and
+    // over a slow link come in about the round trips that asking a picture's
+    // length would cost. Larger ones are read and decoded here.
+    static constexpr qsizetype SyncBytes = 64 * 1024;
 
     explicit PictureLoader(QObject* parent = nullptr);
     ~PictureLoader() override;

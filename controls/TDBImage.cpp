@@ -32,9 +32,15 @@ const QImage& TDBImage::picture()
     m_decoded = true;
     m_decodedFor = box();
     Field* field = m_link.field();
+    if (!field) {
+        m_picture = QImage();
+        return m_picture;
+    }
     BlobSource source;
     try {
-        source = field ? field->blobSource() : BlobSource();
+        // A small picture is read here (and kept in the dataset's blob
+        // cache); a larger one is left to the loader.
+        source = field->blobSource(PictureLoader::SyncBytes);
     } catch (const DatabaseError& error) {
         // Painting never raises an error box (it would come back with
         // every paint); the command that meets the error tells it.
@@ -42,19 +48,16 @@ const QImage& TDBImage::picture()
         m_picture = QImage();
         return m_picture;
     }
-    if (source.size() == 0) {
-        m_picture = QImage();
-    } else if (source.size() > PictureLoader::SyncBytes) {
+    if (!source.isKnown() || source.size() > PictureLoader::SyncBytes) {
+        // The picture shown stays until this one is ready.
         m_waitingFor = ++m_generation;
         m_loader.request(m_waitingFor, source, m_decodedFor);
+        return m_picture;
+    }
+    if (source.size() == 0) {
+        m_picture = QImage();
     } else {
-        // Through the field, so the dataset's blob cache keeps the bytes.
-        try {
-            m_picture = PictureLoader::decodeToFit(field->asBytes(), m_decodedFor);
-        } catch (const DatabaseError& error) {
-            qWarning("picture not read: %s", error.what());
-            m_picture = QImage();
-        }
+        m_picture = PictureLoader::decodeToFit(source.read(), m_decodedFor);
         ++m_decodes;
     }
     return m_picture;

@@ -53,26 +53,29 @@ QByteArray BlobIo::read(Transaction& transaction, const BlobId& id)
     return read(transaction.database().attachment(), transaction.handle(), id);
 }
 
-qint64 BlobIo::length(Transaction& transaction, const BlobId& id)
+std::optional<QByteArray> BlobIo::readAtMost(Transaction& transaction, const BlobId& id,
+                                             qint64 limit)
 {
     if (id.isNull())
-        return 0;
-    return fbCall([&] {
+        return QByteArray();
+    return fbCall([&]() -> std::optional<QByteArray> {
         FbStatus st;
         ISC_QUAD quad = toQuad(id);
         BlobHandle blob(transaction.database().attachment()->openBlob(&st, transaction.handle(),
                                                                       &quad, 0, nullptr));
-        const unsigned char items[] = {isc_info_blob_total_length};
-        unsigned char info[32] = {};
-        blob->getInfo(&st, sizeof items, items, sizeof info, info);
-        // item, 2-byte length, value (little-endian, as the client gives it)
-        qint64 total = 0;
-        if (info[0] == isc_info_blob_total_length) {
-            const int n = info[1] | (info[2] << 8);
-            total = isc_portable_integer(info + 3, short(n));
+        QByteArray out;
+        char buffer[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st, sizeof buffer, buffer, &got);
+            if (rc != Firebird::IStatus::RESULT_OK && rc != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            out.append(buffer, static_cast<qsizetype>(got));
+            if (out.size() > limit)
+                return std::nullopt; // the handle cancels the rest
         }
         blob.close();
-        return total;
+        return out;
     });
 }
 

@@ -27,23 +27,16 @@ BlobSource BlobSource::known(const QByteArray& bytes)
 {
     BlobSource source;
     source.m_bytes = bytes;
-    source.m_size = bytes.size();
     return source;
 }
 
 BlobSource BlobSource::unread(Firebird::IAttachment* attachment,
-                              Firebird::ITransaction* transaction, const BlobId& id, qint64 size)
+                              Firebird::ITransaction* transaction, const BlobId& id)
 {
     BlobSource source;
     source.m_handles = std::make_shared<const Handles>(attachment, transaction);
     source.m_id = id;
-    source.m_size = size;
     return source;
-}
-
-qint64 BlobSource::size() const
-{
-    return m_size;
 }
 
 QByteArray BlobSource::read() const

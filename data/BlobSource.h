@@ -23,11 +23,11 @@ public:
     static BlobSource known(const QByteArray& bytes);
     // Takes references to both handles.
     static BlobSource unread(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                             const BlobId& id, qint64 size);
+                             const BlobId& id);
 
     bool isKnown() const { return m_bytes.has_value(); }
-    // The contents' length in bytes.
-    qint64 size() const;
+    // The known contents' length; -1 for contents not read yet.
+    qint64 size() const { return m_bytes ? m_bytes->size() : -1; }
     // The contents, read from the database unless known.
     QByteArray read() const;
 
@@ -36,5 +36,4 @@ private:
     std::optional<QByteArray> m_bytes;
     std::shared_ptr<const Handles> m_handles;
     BlobId m_id;
-    qint64 m_size = 0;
 };

@@ -487,7 +487,7 @@ QByteArray DataSet::blobContents(const QVariant& value)
     return bytes;
 }
 
-BlobSource DataSet::blobSource(const QVariant& value)
+BlobSource DataSet::blobSource(const QVariant& value, qint64 readNowUpTo)
 {
     if (value.isNull() || value.metaType() != QMetaType::fromType<BlobId>())
         return BlobSource::known(blobContents(value));
@@ -497,8 +497,12 @@ BlobSource DataSet::blobSource(const QVariant& value)
     if (const QByteArray* held = m_blobCache.find(id))
         return BlobSource::known(*held);
     m_transaction.ensureStarted();
-    return BlobSource::unread(m_database.attachment(), m_transaction.handle(), id,
-                              BlobIo::length(m_transaction, id));
+    if (const auto bytes = BlobIo::readAtMost(m_transaction, id, readNowUpTo)) {
+        ++m_blobReads;
+        m_blobCache.insert(id, *bytes);
+        return BlobSource::known(*bytes);
+    }
+    return BlobSource::unread(m_database.attachment(), m_transaction.handle(), id);
 }
 
 // Changes ------------------------------------------------------------------

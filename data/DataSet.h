@@ -228,9 +228,10 @@ public:
     QVariant oldValue(int column) const;
     void setCurrentValue(Field& field, const QVariant& value);
     QByteArray blobContents(const QVariant& value);
-    // The contents of a blob value as a source that can be read later on
-    // another thread (known bytes when cached or not yet posted).
-    BlobSource blobSource(const QVariant& value);
+    // The contents of a blob value: known bytes when cached, not yet posted
+    // or no longer than readNowUpTo (read now and cached); otherwise a source
+    // to read later on another thread.
+    BlobSource blobSource(const QVariant& value, qint64 readNowUpTo);
 
 signals:
     // Controls that hold typed text write it into the record now.

@@ -91,14 +91,14 @@ QByteArray Field::bytesAt(int row) const
     return bytesOf(rawAt(row));
 }
 
-BlobSource Field::blobSource() const
+BlobSource Field::blobSource(qint64 readNowUpTo) const
 {
-    return m_dataSet.blobSource(raw());
+    return m_dataSet.blobSource(raw(), readNowUpTo);
 }
 
-BlobSource Field::blobSourceAt(int row) const
+BlobSource Field::blobSourceAt(int row, qint64 readNowUpTo) const
 {
-    return m_dataSet.blobSource(rawAt(row));
+    return m_dataSet.blobSource(rawAt(row), readNowUpTo);
 }
 
 QVariant Field::oldValue() const

@@ -82,9 +82,10 @@ public:
     QString textAt(int row) const;
     QString displayTextAt(int row, const QLocale& locale = QLocale()) const;
     QByteArray bytesAt(int row) const;
-    // A blob field's contents, to be read now or later on another thread.
-    BlobSource blobSource() const;
-    BlobSource blobSourceAt(int row) const;
+    // A blob field's contents: read now when no longer than readNowUpTo,
+    // otherwise to be read later on another thread.
+    BlobSource blobSource(qint64 readNowUpTo) const;
+    BlobSource blobSourceAt(int row, qint64 readNowUpTo) const;
 
     // Set by the dataset when it binds the field to a column of its select.
     void bind(const FieldInfo& info, int column)

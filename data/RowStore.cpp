@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/IntegerRow.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
@@ -344,23 +345,18 @@ void RowStore::loadWindow(int r)
 
 int RowStore::countRows()
 {
-    const bool kept = m_source.keptCount && m_windows.wholeTable;
-    SqlStatement& count =
-        statement(m_counter, kept ? KeptCount::sumSql(m_windows.relation) : m_windows.countSql);
+    if (m_source.keptCount && m_windows.wholeTable) {
+        // No parameters: one round trip, where a prepared count costs two.
+        const auto row = IntegerRow::read(m_transaction, KeptCount::sumSql(m_windows.relation), 2);
+        if (row[1].value_or(0) > KeptCount::kFoldAfter)
+            KeptCount::fold(m_database, m_windows.relation);
+        return int(row[0].value_or(0));
+    }
+    SqlStatement& count = statement(m_counter, m_windows.countSql);
     bindSelectParams(count);
     count.execute();
-    int rows = 0;
-    int parts = 0;
-    {
-        const auto closer = qScopeGuard([&count] { count.close(); });
-        if (count.next()) {
-            rows = count.field(0).toInt();
-            parts = kept ? count.field(1).toInt() : 0;
-        }
-    }
-    if (parts > KeptCount::kFoldAfter)
-        KeptCount::fold(m_database, m_windows.relation);
-    return rows;
+    const auto closer = qScopeGuard([&count] { count.close(); });
+    return count.next() ? count.field(0).toInt() : 0;
 }
 
 void RowStore::dropFarRows(int centre)

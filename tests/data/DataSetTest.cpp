@@ -227,6 +227,39 @@ TEST_F(DataSetTest, BlobIsReadOnlyWhenAFieldAsksAndThenComesFromTheCache)
     EXPECT_EQ(p.dataSet.blobReads(), 8);
 }
 
+// A picture up to the given length is read at once and cached; a longer
+// one is left unread, to be read later on another thread, whole.
+TEST_F(DataSetTest, BlobSourceReadsNowOnlyUpToTheLimit)
+{
+    TempCatalogue demo(true);
+    auto demoDb = demo.open();
+    qint64 length = 0;
+    {
+        PhotoSet other(*demoDb);
+        other.dataSet.open();
+        other.dataSet.last();
+        length = other.f("GAZOU").asBytes().size();
+    }
+    PhotoSet p(*demoDb);
+    p.dataSet.open();
+    p.dataSet.last();
+    ASSERT_GT(length, 2);
+
+    const BlobSource later = p.f("GAZOU").blobSource(length - 1);
+    EXPECT_FALSE(later.isKnown());
+    EXPECT_EQ(later.size(), -1);
+    EXPECT_EQ(p.dataSet.blobReads(), 0);
+    EXPECT_EQ(later.read().size(), length);
+
+    const BlobSource now = p.f("GAZOU").blobSource(length);
+    ASSERT_TRUE(now.isKnown());
+    EXPECT_EQ(now.size(), length);
+    EXPECT_TRUE(now.read().startsWith("\xFF\xD8"));
+    EXPECT_EQ(p.dataSet.blobReads(), 1);
+    EXPECT_EQ(p.f("GAZOU").blobSource(0).size(), length) << "from the cache";
+    EXPECT_EQ(p.dataSet.blobReads(), 1);
+}
+
 // The lost-update check: another attachment changes or deletes the row
 // after we read it; our modify or delete must fail and write nothing.
 struct ConflictCase
