@@ -30,7 +30,7 @@ int GridRows::count(int wanted)
     if (!m_dataSet)
         return 0;
     if (wanted > 0)
-        m_dataSet->fetchRowsUntil(wanted - 1);
+        m_dataSet->countRowsUntil(wanted - 1);
     return m_dataSet->rowsFetched();
 }
 

@@ -25,8 +25,8 @@ public:
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return m_dataSet; }
 
-    // Rows known so far (the inserted record included); fetches up to
-    // `wanted` rows first.
+    // Rows known so far (the inserted record included), counted up to
+    // `wanted` first; the rows themselves are read only when shown.
     int count(int wanted = 0);
     // Makes records first..last readable before they are drawn.
     void prepare(int first, int last);

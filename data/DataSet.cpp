@@ -380,12 +380,20 @@ bool DataSet::fetchRowsUntil(int row)
 {
     if (!isActive() || row < 0)
         return false;
+    if (!countRowsUntil(row))
+        return false;
+    if (!(m_state == State::Insert && row == rowCount()))
+        m_rows.load(row, row);
+    return true;
+}
+
+bool DataSet::countRowsUntil(int row)
+{
+    if (!isActive() || row < 0)
+        return false;
     if (m_state == State::Insert && row == rowCount())
         return true;
-    if (!m_rows.fetchUntil(row))
-        return false;
-    m_rows.load(row, row);
-    return true;
+    return m_rows.fetchUntil(row);
 }
 
 void DataSet::fetchRows(int first, int last)

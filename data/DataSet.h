@@ -167,6 +167,10 @@ public:
     // Makes `row` readable (and, read through a cursor, every row before
     // it); false when there is no such row.
     bool fetchRowsUntil(int row);
+    // Makes rowCount() reach past `row` where there are rows enough (through
+    // a cursor by reading up to it), without reading the row itself: a list
+    // sizing its scroll bar need not read rows it does not show.
+    bool countRowsUntil(int row);
     // Makes rows first..last readable, e.g. the rows a view is about to show.
     void fetchRows(int first, int last);
     // Rows that can be asked for, the inserted record included: every row

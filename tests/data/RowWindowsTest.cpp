@@ -81,6 +81,11 @@ TEST_F(RowWindowsTest, OpensOnTheLastRecordReadingOnlyAWindow)
     EXPECT_EQ(photos.dataSet.recNo(), kRows);
     EXPECT_EQ(id(), order.last());
     EXPECT_LE(photos.dataSet.rowsRead(), 200);
+    // A list sizing its scroll bar from the top counts rows without reading them.
+    const qint64 read = photos.dataSet.rowsRead();
+    EXPECT_TRUE(photos.dataSet.countRowsUntil(40));
+    EXPECT_FALSE(photos.dataSet.countRowsUntil(kRows));
+    EXPECT_EQ(photos.dataSet.rowsRead(), read);
 
     // Backwards to the first record, then forwards again: the table's order,
     // ties on the shooting date broken by the record number.
