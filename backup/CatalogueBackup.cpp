@@ -37,34 +37,6 @@ qint64 estimatedSize(Database& db)
     return size;
 }
 
-// Reads the written file back through a restore into a scratch database and
-// opens the result; the scratch database is dropped whatever happens.
-CatalogueCounts readBack(const CatalogueLogin& login, const QString& file, const QByteArray& sha256,
-                         const CatalogueBackup::Progress& progress)
-{
-    const CatalogueLogin scratch = login.on(CatalogueBackup::scratchFor(login.database));
-    const auto dropScratch = qScopeGuard([&scratch] {
-        // A restore that failed part way may have left it behind, or not.
-        try {
-            Database::drop(scratch.database, scratch.params());
-        } catch (const DatabaseError& e) {
-            if (!e.cannotOpenFile())
-                qWarning("The scratch database %s could not be dropped: %s",
-                         qPrintable(scratch.database), e.what());
-        }
-    });
-    BackupTransfer::restore(scratch, file, sha256, false, [&](qint64 done, qint64 total) {
-        return !progress || progress(CatalogueBackup::Phase::Verifying, done, total);
-    });
-    Database db;
-    db.setDatabaseName(scratch.database);
-    db.setParams(scratch.params());
-    db.open();
-    CatalogueCounts counts = CatalogueCounts::read(db);
-    db.close();
-    return counts;
-}
-
 } // namespace
 
 QString CatalogueBackup::fileFor(const QString& target, const QString& database,
@@ -94,6 +66,37 @@ QString CatalogueBackup::scratchFor(const QString& database)
     const QString prefix = database.left(database.size() - where.path.size());
     return prefix + where.path.left(slash + 1) + QStringLiteral(".luxnote-verify-") +
            QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+}
+
+CatalogueCounts CatalogueBackup::readBack(const CatalogueLogin& login, const QString& file,
+                                          const QByteArray& sha256, const Progress& progress)
+{
+    if (BackupDigest::fileDigest(file) != sha256)
+        throw BackupFileError(
+            QStringLiteral("%1 is damaged: its content does not match its SHA-256 digest, so it "
+                           "was altered or cut short after it was written")
+                .arg(file));
+    const CatalogueLogin scratch = login.on(CatalogueBackup::scratchFor(login.database));
+    const auto dropScratch = qScopeGuard([&scratch] {
+        // A restore that failed part way may have left it behind, or not.
+        try {
+            Database::drop(scratch.database, scratch.params());
+        } catch (const DatabaseError& e) {
+            if (!e.cannotOpenFile())
+                qWarning("The scratch database %s could not be dropped: %s",
+                         qPrintable(scratch.database), e.what());
+        }
+    });
+    BackupTransfer::restore(scratch, file, sha256, false, [&](qint64 done, qint64 total) {
+        return !progress || progress(CatalogueBackup::Phase::Verifying, done, total);
+    });
+    Database db;
+    db.setDatabaseName(scratch.database);
+    db.setParams(scratch.params());
+    db.open();
+    CatalogueCounts counts = CatalogueCounts::read(db);
+    db.close();
+    return counts;
 }
 
 CatalogueBackup::Result CatalogueBackup::run(const CatalogueLogin& login, const QString& target,
@@ -126,11 +129,6 @@ CatalogueBackup::Result CatalogueBackup::run(const CatalogueLogin& login, const 
     result.writeSeconds = double(timer.elapsed()) / 1000.0;
 
     timer.restart();
-    if (BackupDigest::fileDigest(part) != sha256)
-        throw BackupFileError(
-            QStringLiteral("%1 reads back otherwise than it was written; the disk may be "
-                           "failing")
-                .arg(part));
     result.counts = readBack(login, part, sha256, progress);
     result.verifySeconds = double(timer.elapsed()) / 1000.0;
 

@@ -46,4 +46,11 @@ public:
 
     static Result run(const CatalogueLogin& login, const QString& target,
                       const Progress& progress = {});
+
+    // Reads a backup file back: compares it on the disk with its digest, then
+    // restores it into a scratch database beside the login's catalogue, opens
+    // and counts that, and drops it. Throws BackupFileError for a file that
+    // is not what the digest says, before anything is restored.
+    static CatalogueCounts readBack(const CatalogueLogin& login, const QString& file,
+                                    const QByteArray& sha256, const Progress& progress = {});
 };

@@ -1,5 +1,6 @@
 #include "schema/BackupCommands.h"
 
+#include "backup/BackupDigest.h"
 #include "backup/CatalogueBackup.h"
 #include "backup/CatalogueCheck.h"
 #include "backup/CatalogueRestore.h"
@@ -117,6 +118,23 @@ int backup(const CatalogueLogin& login, const QString& target)
             std::printf("Noted in the catalogue as its last verified backup\n");
         else
             std::printf("Not noted in the catalogue: %s\n", qPrintable(result.notRecordedWhy));
+        return 0;
+    });
+}
+
+int verify(const QString& file, const CatalogueLogin& login)
+{
+    return guarded([&] {
+        ProgressLine line;
+        const CatalogueCounts counts =
+            CatalogueBackup::readBack(login, file, BackupDigest::stated(file),
+                                      [&line](CatalogueBackup::Phase, qint64 done, qint64 total) {
+                                          line.show("reading back", done, total);
+                                          return true;
+                                      });
+        line.finish();
+        std::printf("Verified %s: it matches its digest and restores whole: %s\n", qPrintable(file),
+                    qPrintable(counts.describe()));
         return 0;
     });
 }

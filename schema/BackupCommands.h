@@ -10,6 +10,8 @@
 namespace BackupCommands {
 
 int backup(const CatalogueLogin& login, const QString& target);
+// Reads a backup file back without restoring it anywhere lasting.
+int verify(const QString& file, const CatalogueLogin& login);
 int restore(const QString& file, const CatalogueLogin& target, bool replace);
 int check(const CatalogueLogin& login);
 

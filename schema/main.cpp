@@ -5,6 +5,7 @@
 //   luxnote-catalogue --upgrade [--user NAME] DATABASE
 //   luxnote-catalogue --backup [--user NAME] DATABASE FILE|FOLDER
 //   luxnote-catalogue --restore [--replace] [--user NAME] FILE DATABASE
+//   luxnote-catalogue --verify [--user NAME] FILE DATABASE
 //   luxnote-catalogue --check [--user NAME] DATABASE
 //
 // A new catalogue has the newest version. --register stores DATABASE as
@@ -21,6 +22,8 @@
 // --restore checks the file against its digest, restores it into a new
 // database (over an existing one only with --replace, and only while nobody
 // is attached), then checks it and prints its record counts.
+// --verify does the reading back of --backup for an existing backup file,
+// beside DATABASE (whose server restores it), and leaves nothing behind.
 // --check runs the engine's online validation and the catalogue's own
 // checks; exit status 1 when anything is wrong.
 // DATABASE is a local path (embedded engine) or a connection string such as
@@ -101,6 +104,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("replace"),
                       QStringLiteral("With --restore: replace an existing DATABASE nobody "
                                      "uses.")});
+    parser.addOption({QStringLiteral("verify"),
+                      QStringLiteral("Read FILE back through a scratch restore beside DATABASE.")});
     parser.addOption({QStringLiteral("check"),
                       QStringLiteral("Validate DATABASE and check the catalogue's rules.")});
     parser.addPositionalArgument(QStringLiteral("database"),
@@ -109,18 +114,19 @@ int main(int argc, char** argv)
     const bool upgrade = parser.isSet(QStringLiteral("upgrade"));
     const bool backup = parser.isSet(QStringLiteral("backup"));
     const bool restore = parser.isSet(QStringLiteral("restore"));
+    const bool verify = parser.isSet(QStringLiteral("verify"));
     const bool check = parser.isSet(QStringLiteral("check"));
     const QStringList args = parser.positionalArguments();
-    const int commands = int(upgrade) + int(backup) + int(restore) + int(check);
+    const int commands = int(upgrade) + int(backup) + int(restore) + int(verify) + int(check);
     const bool creating = commands == 0;
-    if (commands > 1 || args.size() != ((backup || restore) ? 2 : 1) ||
+    if (commands > 1 || args.size() != ((backup || restore || verify) ? 2 : 1) ||
         (!creating &&
          (parser.isSet(QStringLiteral("demo")) || parser.isSet(QStringLiteral("register")))) ||
         (parser.isSet(QStringLiteral("replace")) && !restore))
         parser.showHelp(2);
 
     CatalogueCreator::Target target;
-    target.database = restore ? args.at(1) : args.constFirst();
+    target.database = (restore || verify) ? args.at(1) : args.constFirst();
     target.user = parser.value(QStringLiteral("user"));
     target.password = qEnvironmentVariable("ISC_PASSWORD");
     const CatalogueLogin login{target.database, target.user, target.password};
@@ -129,6 +135,8 @@ int main(int argc, char** argv)
     if (restore)
         return BackupCommands::restore(args.constFirst(), login,
                                        parser.isSet(QStringLiteral("replace")));
+    if (verify)
+        return BackupCommands::verify(args.constFirst(), login);
     if (check)
         return BackupCommands::check(login);
     if (upgrade) {
