@@ -70,7 +70,9 @@ std::vector<unsigned char> withTimeout(std::vector<unsigned char> send = {})
 
 // The server takes at most this much of stdin in one send.
 constexpr qsizetype kSendPiece = 32 * 1024;
-constexpr std::size_t kReplySize = 64 * 1024 + 64;
+// Measured on Firebird 3: replies of 16 KB bring about 13 MB/s, of 32000
+// bytes about 20 MB/s; larger ones come far slower, and some malformed.
+constexpr std::size_t kReplySize = 32000;
 
 } // namespace
 
@@ -149,7 +151,9 @@ void BackupService::backup(const QString& database, const Sink& sink, const GoOn
     // Garbage collection is left to the engine's own sweep: a backup that
     // collects garbage competes with the members' work for no gain here.
     start(startRequest(isc_action_svc_backup, database, "stdout", isc_spb_bkp_no_garbage_collect));
-    const std::vector<unsigned char> send = withTimeout();
+    // No timeout here: with one the server holds every reply for its whole
+    // length, while without it a reply comes as soon as it is full.
+    const std::vector<unsigned char> send;
     const std::vector<unsigned char> items{isc_info_svc_to_eof};
     std::vector<unsigned char> reply;
     for (;;) {
