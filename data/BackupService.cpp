@@ -160,28 +160,31 @@ void BackupService::backup(const QString& database, const Sink& sink, const GoOn
         if (goOn && !goOn())
             throw AbortOperation();
         query(send, items, reply);
-        bool ended = false;
+        // The output has ended with an empty piece that no flag of more to
+        // come goes with, in whichever order the reply lists them.
+        bool empty = false;
+        bool more = false;
         for (std::size_t p = 0; p < reply.size() && reply[p] != isc_info_end;) {
             switch (reply[p]) {
             case isc_info_svc_to_eof: {
                 const std::size_t len = lengthAt(reply, p + 1);
                 if (len > 0)
                     sink(reinterpret_cast<const char*>(&reply[p + 3]), static_cast<qsizetype>(len));
-                ended = ended || len == 0;
+                empty = len == 0;
                 p += 3 + len;
                 break;
             }
             case isc_info_truncated:
             case isc_info_svc_timeout:
             case isc_info_data_not_ready:
-                ended = false;
+                more = true;
                 p += 1;
                 break;
             default:
                 badReply();
             }
         }
-        if (ended)
+        if (empty && !more)
             break;
     }
     waitUntilStopped();
@@ -206,6 +209,7 @@ void BackupService::restore(const QString& database, bool replace, const Source&
         send = withTimeout();
         qsizetype wanted = 0;
         bool outputEnded = false;
+        bool more = false;
         for (std::size_t p = 0; p < reply.size() && reply[p] != isc_info_end;) {
             switch (reply[p]) {
             case isc_info_svc_stdin:
@@ -223,6 +227,7 @@ void BackupService::restore(const QString& database, bool replace, const Source&
             case isc_info_truncated:
             case isc_info_svc_timeout:
             case isc_info_data_not_ready:
+                more = true;
                 p += 1;
                 break;
             default:
@@ -239,7 +244,7 @@ void BackupService::restore(const QString& database, bool replace, const Source&
                                             static_cast<unsigned char>(size >> 8)};
             data.insert(data.end(), piece.constData(), piece.constData() + size);
             send = withTimeout(std::move(data));
-        } else if (outputEnded) {
+        } else if (outputEnded && !more) {
             break;
         }
     }
@@ -261,24 +266,25 @@ QStringList BackupService::readLines()
     std::vector<unsigned char> reply;
     for (;;) {
         query(withTimeout(), items, reply);
-        bool ended = false;
+        bool empty = false;
+        bool more = false;
         for (std::size_t p = 0; p < reply.size() && reply[p] != isc_info_end;) {
             if (reply[p] == isc_info_svc_line) {
                 const std::size_t len = lengthAt(reply, p + 1);
                 if (len > 0)
                     lines << QString::fromUtf8(reinterpret_cast<const char*>(&reply[p + 3]),
                                                static_cast<qsizetype>(len));
-                ended = len == 0;
+                empty = len == 0;
                 p += 3 + len;
             } else if (reply[p] == isc_info_truncated || reply[p] == isc_info_svc_timeout ||
                        reply[p] == isc_info_data_not_ready) {
-                ended = false;
+                more = true;
                 p += 1;
             } else {
                 badReply();
             }
         }
-        if (ended)
+        if (empty && !more)
             break;
     }
     waitUntilStopped();
