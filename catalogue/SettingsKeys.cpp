@@ -67,6 +67,17 @@ QString SettingsKeys::wardenixDefaultDatabaseName()
 #endif
 }
 
+SettingsKey SettingsKeys::backupReminderDays()
+{
+    return {QStringLiteral("Backup"), QStringLiteral("ReminderDays"), SettingsKind::Integer,
+            QStringLiteral("7")};
+}
+
+SettingsKey SettingsKeys::wardenixBackupFolder()
+{
+    return {QStringLiteral("Wardenix"), QStringLiteral("BackupFolder"), SettingsKind::Text, {}};
+}
+
 std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
 {
     return {userName(),
@@ -74,5 +85,7 @@ std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
             destWidth(),
             siteiSize(),
             fr3Filename(documentsFolder),
-            wardenixAdminPassword()};
+            wardenixAdminPassword(),
+            backupReminderDays(),
+            wardenixBackupFolder()};
 }

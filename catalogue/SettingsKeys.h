@@ -25,6 +25,12 @@ public:
     // "Wardenix"/"AdminPassword": the password the tool's first login prompt
     // offers for SYSDBA, the server's factory default unless set. Only read.
     static SettingsKey wardenixAdminPassword();
+    // "Backup"/"ReminderDays": Luxnote tells SYSDBA at start-up when the
+    // catalogue's last verified backup is older than this many days (0: never).
+    static SettingsKey backupReminderDays();
+    // "Wardenix"/"BackupFolder": where Wardenix's folder dialog for a backup
+    // starts, the folder chosen last.
+    static SettingsKey wardenixBackupFolder();
 
     // The catalogue file's path on the default server, by platform.
     static QString defaultDatabaseFile();

@@ -1,6 +1,7 @@
 #include "catalogue/TDTMPhotoDiary.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
@@ -193,6 +194,28 @@ QString TDTMPhotoDiary::upgradeNotice() const
         CurrentUserName != QStringLiteral("SYSDBA"))
         return {};
     return CatalogueVersion::olderNotice(m_catalogueVersion);
+}
+
+QString TDTMPhotoDiary::backupReminder(const QDateTime& now)
+{
+    if (m_catalogueVersion < CatalogueVersion::kBackupRecord ||
+        CurrentUserName != QStringLiteral("SYSDBA") || !IBDbPhotoDiary.isConnected())
+        return {};
+    int days = 0;
+    {
+        auto session = m_settings.open();
+        days = session->readInteger(SettingsKeys::backupReminderDays());
+    }
+    if (days <= 0)
+        return {};
+    try {
+        return BackupRecord::reminder(BackupRecord::read(IBDbPhotoDiary),
+                                      BackupRecord::createdAt(IBDbPhotoDiary), now, days);
+    } catch (const DatabaseError& e) {
+        // Advice only: a start-up goes on without it.
+        qWarning("Reading the last backup failed: %s", e.what());
+        return {};
+    }
 }
 
 void TDTMPhotoDiary::makeDocumentsFolder()

@@ -57,6 +57,11 @@ public:
     // What SYSDBA is told once per connection to an older catalogue, without
     // a box; empty for a catalogue at the newest version and for other users.
     QString upgradeNotice() const;
+    // What SYSDBA is told once at start-up when the catalogue's last verified
+    // backup (or, without one, its creation) is older than the settings'
+    // number of days; empty otherwise, for other users, for a catalogue
+    // too old to keep the note, and when it cannot be read.
+    QString backupReminder(const QDateTime& now);
 
     // The photo dataset's fields in their order, with labels and formats.
     static QStringList photoFieldNames();

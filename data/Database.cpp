@@ -118,6 +118,20 @@ bool Database::isAlive() const
     }
 }
 
+void Database::drop(const QString& name, const QStringList& params)
+{
+    const std::vector<unsigned char> dpb = ParamBlock::database(params);
+    const QByteArray file = name.toUtf8();
+    fbCall([&] {
+        FbStatus st;
+        FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        FbRef<Firebird::IAttachment> att(provider->attachDatabase(
+            &st, file.constData(), static_cast<unsigned>(dpb.size()), dpb.data()));
+        att->dropDatabase(&st); // releases the attachment on success
+        att.release();
+    });
+}
+
 void Database::create(const QString& name, const QStringList& params)
 {
     const std::vector<unsigned char> dpb = ParamBlock::database(params);

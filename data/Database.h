@@ -52,6 +52,9 @@ public:
 
     // Creates a database file with the given parameters and closes it again.
     static void create(const QString& name, const QStringList& params);
+    // Attaches to a database and deletes it; the engine refuses while anyone
+    // else is attached.
+    static void drop(const QString& name, const QStringList& params);
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
 

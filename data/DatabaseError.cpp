@@ -61,6 +61,11 @@ DatabaseError::Category DatabaseError::categoryOf(const std::vector<long>& codes
     return Category::Other;
 }
 
+bool DatabaseError::cannotOpenFile() const
+{
+    return hasCode(isc_io_error);
+}
+
 bool DatabaseError::connectionLost() const
 {
     return anyLostCode(m_codes);

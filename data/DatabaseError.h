@@ -36,6 +36,9 @@ public:
     // The connection went away under a working attachment (a server restart,
     // a network cut, an administrator): distinct from failing to connect.
     bool connectionLost() const;
+    // An attach failed because the database file cannot be opened (most
+    // often: there is none of that name).
+    bool cannotOpenFile() const;
     // The first line of what() for such an error.
     static QString connectionLostText()
     {

@@ -6,11 +6,13 @@
 #include "mainwindow/RecordCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "mainwindow/TFormSplash.h"
+#include "prompt/Prompter.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
 #include "ui/LuxApplication.h"
 
 #include <QApplication>
+#include <QDateTime>
 
 LuxnoteProgram::LuxnoteProgram() = default;
 LuxnoteProgram::~LuxnoteProgram()
@@ -52,5 +54,8 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
     window.setSettingsWindow(*new TFormSettei(*program.dataModule, window.DestWidth, &window));
     window.setExifInfoWindow(*new TFormExifInfo(&window));
     splash.reset();
+    const QString reminder = program.dataModule->backupReminder(QDateTime::currentDateTimeUtc());
+    if (!reminder.isEmpty())
+        prompter.information(reminder);
     return program;
 }

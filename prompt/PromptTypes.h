@@ -72,5 +72,6 @@ struct ProgressRequest
     QString title{};
     QString label{};
     int maximum = 0;
-    int delayMs = 0; // how long the work runs before the window shows
+    int delayMs = 0;      // how long the work runs before the window shows
+    QString cancelText{}; // the stop button's caption; empty for "キャンセル"
 };

@@ -41,6 +41,9 @@ public:
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogOptions& options) = 0;
+    // The chosen existing folder (options.folder is where the dialog starts),
+    // or nothing when the user cancels.
+    virtual std::optional<QString> folderName(const FileDialogOptions& options) = 0;
     // The user name and password confirmed, or nothing when the user cancels.
     virtual std::optional<LoginAnswer> login(const LoginRequest& request) = 0;
     // Shows the dialog modally and returns its result (QDialog::Accepted, Rejected or done()'s

@@ -1,5 +1,6 @@
 #include "schema/CatalogueUpgrade.h"
 
+#include "catalogue/BackupRecord.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -106,6 +107,8 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {3, "the photo table's row count, kept by triggers so that counting costs a few rows",
          KeptCount::seedStatements(QStringLiteral("PHOTODIARY")),
          KeptCount::createStatements(QStringLiteral("PHOTODIARY")), true},
+        {4, "the note of the last verified backup, readable by every user",
+         BackupRecord::createStatements()},
     };
     return list;
 }

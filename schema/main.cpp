@@ -3,6 +3,10 @@
 //
 //   luxnote-catalogue [--demo] [--user NAME] [--register] DATABASE
 //   luxnote-catalogue --upgrade [--user NAME] DATABASE
+//   luxnote-catalogue --backup [--user NAME] DATABASE FILE|FOLDER
+//   luxnote-catalogue --restore [--replace] [--user NAME] FILE DATABASE
+//   luxnote-catalogue --verify [--user NAME] FILE DATABASE
+//   luxnote-catalogue --check [--user NAME] DATABASE
 //
 // A new catalogue has the newest version. --register stores DATABASE as
 // Luxnote's catalogue in the user's settings, but only when no catalogue is
@@ -10,6 +14,18 @@
 // --upgrade applies the upgrade steps the catalogue lacks, each in a
 // transaction of its own, and prints each one, or that nothing was to do. A
 // catalogue newer than the tool knows is left untouched (exit status 1).
+// --backup writes an online backup while members keep working, reads it back
+// through a restore into a scratch database beside the catalogue, and only
+// then puts it in place with its SHA-256 digest beside it (FILE.sha256); a
+// folder gets a file named after the catalogue and the time. Exit status 0
+// only for a backup written and read back whole.
+// --restore checks the file against its digest, restores it into a new
+// database (over an existing one only with --replace, and only while nobody
+// is attached), then checks it and prints its record counts.
+// --verify does the reading back of --backup for an existing backup file,
+// beside DATABASE (whose server restores it), and leaves nothing behind.
+// --check runs the engine's online validation and the catalogue's own
+// checks; exit status 1 when anything is wrong.
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
@@ -21,6 +37,7 @@
 #include "data/ClientShutdown.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "schema/BackupCommands.h"
 #include "schema/CatalogueCreator.h"
 #include "schema/CatalogueUpgrade.h"
 #include "schema/DemoCatalogue.h"
@@ -69,7 +86,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Creates a Luxnote catalogue database, or upgrades an older one."));
+        QStringLiteral("Creates a Luxnote catalogue database, upgrades an older one, or backs up, "
+                       "restores or checks one."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with demo records.")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("User name (default SYSDBA)."),
@@ -78,19 +96,49 @@ int main(int argc, char** argv)
                       QStringLiteral("Make it Luxnote's catalogue unless one is set already.")});
     parser.addOption({QStringLiteral("upgrade"),
                       QStringLiteral("Bring an existing catalogue to the newest version.")});
+    parser.addOption({QStringLiteral("backup"),
+                      QStringLiteral("Back up DATABASE to FILE (or a new file in a folder), "
+                                     "verified.")});
+    parser.addOption({QStringLiteral("restore"),
+                      QStringLiteral("Restore FILE into a new DATABASE, then check it.")});
+    parser.addOption({QStringLiteral("replace"),
+                      QStringLiteral("With --restore: replace an existing DATABASE nobody "
+                                     "uses.")});
+    parser.addOption({QStringLiteral("verify"),
+                      QStringLiteral("Read FILE back through a scratch restore beside DATABASE.")});
+    parser.addOption({QStringLiteral("check"),
+                      QStringLiteral("Validate DATABASE and check the catalogue's rules.")});
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("Local path or host[/port]:path."));
     parser.process(app);
     const bool upgrade = parser.isSet(QStringLiteral("upgrade"));
-    if (parser.positionalArguments().size() != 1 ||
-        (upgrade &&
-         (parser.isSet(QStringLiteral("demo")) || parser.isSet(QStringLiteral("register")))))
+    const bool backup = parser.isSet(QStringLiteral("backup"));
+    const bool restore = parser.isSet(QStringLiteral("restore"));
+    const bool verify = parser.isSet(QStringLiteral("verify"));
+    const bool check = parser.isSet(QStringLiteral("check"));
+    const QStringList args = parser.positionalArguments();
+    const int commands = int(upgrade) + int(backup) + int(restore) + int(verify) + int(check);
+    const bool creating = commands == 0;
+    if (commands > 1 || args.size() != ((backup || restore || verify) ? 2 : 1) ||
+        (!creating &&
+         (parser.isSet(QStringLiteral("demo")) || parser.isSet(QStringLiteral("register")))) ||
+        (parser.isSet(QStringLiteral("replace")) && !restore))
         parser.showHelp(2);
 
     CatalogueCreator::Target target;
-    target.database = parser.positionalArguments().constFirst();
+    target.database = (restore || verify) ? args.at(1) : args.constFirst();
     target.user = parser.value(QStringLiteral("user"));
     target.password = qEnvironmentVariable("ISC_PASSWORD");
+    const CatalogueLogin login{target.database, target.user, target.password};
+    if (backup)
+        return BackupCommands::backup(login, args.at(1));
+    if (restore)
+        return BackupCommands::restore(args.constFirst(), login,
+                                       parser.isSet(QStringLiteral("replace")));
+    if (verify)
+        return BackupCommands::verify(args.constFirst(), login);
+    if (check)
+        return BackupCommands::check(login);
     if (upgrade) {
         try {
             upgradeCatalogue(target);

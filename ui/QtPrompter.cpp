@@ -16,7 +16,9 @@ class QtProgress : public Progress
 {
 public:
     QtProgress(const ProgressRequest& request, QWidget* parent)
-        : m_dialog(request.label, QStringLiteral("キャンセル"), 0, request.maximum, parent),
+        : m_dialog(request.label,
+                   request.cancelText.isEmpty() ? QStringLiteral("キャンセル") : request.cancelText,
+                   0, request.maximum, parent),
           m_busy(request.maximum == 0)
     {
         m_dialog.setWindowTitle(request.title);
@@ -149,6 +151,16 @@ std::optional<QString> QtPrompter::openFileName(const FileDialogOptions& options
 std::optional<QString> QtPrompter::saveFileName(const FileDialogOptions& options)
 {
     return fileName(options, true);
+}
+
+std::optional<QString> QtPrompter::folderName(const FileDialogOptions& options)
+{
+    QFileDialog dialog(parentWindow(), options.title, options.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<LoginAnswer> QtPrompter::login(const LoginRequest& request)

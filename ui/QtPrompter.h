@@ -15,6 +15,7 @@ public:
                const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
+    std::optional<QString> folderName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;
     int showModal(QDialog& dialog) override;
     std::unique_ptr<Progress> progress(const ProgressRequest& request) override;

@@ -34,6 +34,8 @@ QString kindName(PromptKind kind)
         return QStringLiteral("open-file dialog");
     case PromptKind::SaveFile:
         return QStringLiteral("save-file dialog");
+    case PromptKind::Folder:
+        return QStringLiteral("folder dialog");
     case PromptKind::Login:
         return QStringLiteral("login dialog");
     case PromptKind::Choice:
@@ -176,6 +178,12 @@ std::optional<QString> ScriptedPrompter::saveFileName(const FileDialogOptions& o
 {
     return fileName(
         {PromptKind::SaveFile, options.title, options.title, MessageButtons::Ok, options, {}});
+}
+
+std::optional<QString> ScriptedPrompter::folderName(const FileDialogOptions& options)
+{
+    return fileName(
+        {PromptKind::Folder, options.title, options.title, MessageButtons::Ok, options, {}});
 }
 
 std::optional<LoginAnswer> ScriptedPrompter::login(const LoginRequest& request)

@@ -17,6 +17,7 @@ enum class PromptKind
     Confirmation,
     OpenFile,
     SaveFile,
+    Folder,
     Login,
     Modal,
     Choice
@@ -66,6 +67,7 @@ public:
     ScriptedPrompter& answerOk();
     ScriptedPrompter& answerYes();
     ScriptedPrompter& answerNo();
+    // A file dialog's or a folder dialog's answer.
     ScriptedPrompter& answerFile(const QString& path);
     ScriptedPrompter& answerLogin(const QString& userName, const QString& password);
     // Cancels a file dialog or the login dialog, or rejects a modal dialog.
@@ -101,6 +103,7 @@ public:
                const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
+    std::optional<QString> folderName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;
     int showModal(QDialog& dialog) override;
     std::unique_ptr<Progress> progress(const ProgressRequest& request) override;

@@ -1,6 +1,8 @@
 #include "useradmin/TDTMWardenix.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/BackupRecord.h"
+#include "catalogue/CatalogueVersion.h"
 #include "catalogue/SettingsKeys.h"
 #include "data/DatabaseError.h"
 #include "data/ParamBlock.h"
@@ -138,4 +140,44 @@ void TDTMWardenix::endTransaction() noexcept
     } catch (const DatabaseError& e) {
         qWarning("Ending the transaction failed: %s", e.what());
     }
+}
+
+bool TDTMWardenix::isSysdba() const
+{
+    return ParamBlock::value(IBSecurityService1.params(), QStringLiteral("user_name")).toUpper() ==
+           QLatin1String("SYSDBA");
+}
+
+CatalogueLogin TDTMWardenix::catalogueLogin() const
+{
+    const QStringList service = IBSecurityService1.params();
+    return {IBDatabaseFB.databaseName(), ParamBlock::value(service, QStringLiteral("user_name")),
+            ParamBlock::value(service, QStringLiteral("password"))};
+}
+
+QString TDTMWardenix::lastBackupText()
+{
+    if (!IBDatabaseFB.isConnected())
+        return {};
+    try {
+        if (CatalogueVersion::read(IBDatabaseFB) < CatalogueVersion::kBackupRecord)
+            return QStringLiteral("記録なし（古い形式のカタログです）");
+        return BackupRecord::describe(BackupRecord::read(IBDatabaseFB));
+    } catch (const DatabaseError& e) {
+        qWarning("Reading the last backup failed: %s", e.what());
+        return QStringLiteral("読み取れませんでした");
+    }
+}
+
+QString TDTMWardenix::lastBackupFolder() const
+{
+    auto session = m_settings.open();
+    return session->readString(SettingsKeys::wardenixBackupFolder());
+}
+
+void TDTMWardenix::setLastBackupFolder(const QString& folder)
+{
+    auto session = m_settings.open();
+    session->writeString(SettingsKeys::wardenixBackupFolder(), folder);
+    session->close();
 }

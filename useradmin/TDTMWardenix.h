@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/CatalogueLogin.h"
 #include "data/Database.h"
 #include "data/SecurityService.h"
 #include "data/SqlStatement.h"
@@ -49,6 +50,16 @@ public:
     // Commits IBTransaction1 when an operation left it active with nothing
     // but reads; a failure is only logged, since nothing depends on it.
     void endTransaction() noexcept;
+
+    // Whether the login is SYSDBA's, who alone may back up the catalogue.
+    bool isSysdba() const;
+    // The catalogue with the login the services connection confirmed.
+    CatalogueLogin catalogueLogin() const;
+    // The catalogue's last verified backup as Wardenix shows it: when and
+    // by whom, that there is none, or that the catalogue is too old to say.
+    QString lastBackupText();
+    QString lastBackupFolder() const;
+    void setLastBackupFolder(const QString& folder);
 
     Database IBDatabaseFB;
     Transaction IBTransaction1;

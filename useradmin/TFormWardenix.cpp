@@ -4,12 +4,14 @@
 #include "catalogue/SettingsKeys.h"
 #include "data/DatabaseError.h"
 #include "prompt/Prompter.h"
+#include "useradmin/CatalogueBackupRun.h"
 #include "useradmin/FileOpenEdit.h"
 #include "useradmin/NewUserGrants.h"
 #include "useradmin/TDTMWardenix.h"
 #include "useradmin/UserAppend.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +68,22 @@ void TFormWardenix::FormCreate()
     // After a failed start-up the name shown is the one to test again (with
     // another login, or once the server runs), without editing it first.
     BitBtnConnectTest->setEnabled(!connected && !LMDFileOpenDBFile->text().isEmpty());
+    showBackupState();
+}
+
+void TFormWardenix::showBackupState()
+{
+    const bool shown = m_dataModule.IBDatabaseFB.isConnected() && m_dataModule.isSysdba();
+    BitBtnBackup->setVisible(shown);
+    LabelLastBackup->setVisible(shown);
+    LabelLastBackup->setText(
+        shown ? QStringLiteral("前回のバックアップ：") + m_dataModule.lastBackupText() : QString());
+}
+
+void TFormWardenix::BitBtnBackupClick()
+{
+    CatalogueBackupRun(m_dataModule).run();
+    showBackupState();
 }
 
 void TFormWardenix::showEvent(QShowEvent* event)
@@ -95,6 +113,7 @@ void TFormWardenix::BitBtnConnectTestClick()
         m_dataModule.prompter().information(ConnectedMessage);
         session->writeString(SettingsKeys::databaseName(), LMDFileOpenDBFile->text());
         session->close();
+        showBackupState();
         BitBtnDispUserClick();
         return;
     }

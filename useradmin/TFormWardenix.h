@@ -46,6 +46,10 @@ public:
     void BitBtnUserAppendClick();
     void BitBtnPassChangeClick();
     void BitBtnDeleteUserClick();
+    void BitBtnBackupClick();
+    // The backup button and the last backup's line: shown to SYSDBA while
+    // the catalogue is connected.
+    void showBackupState();
 
     // The controls, as the handlers and the tests reach them.
     QTabWidget* PageControlUserAdmin;
@@ -70,6 +74,8 @@ public:
     QToolButton* BitBtnUserNameCopy;
     QPushButton* BitBtnClose;
     QToolButton* SpeedButton1;
+    QPushButton* BitBtnBackup;
+    QLabel* LabelLastBackup;
 
 protected:
     void showEvent(QShowEvent* event) override;

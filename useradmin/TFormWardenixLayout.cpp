@@ -203,6 +203,12 @@ void TFormWardenix::createLayout()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
 
+    BitBtnBackup = button(QStringLiteral("BitBtnBackup"), QStringLiteral("バックアップ"), this);
+    BitBtnBackup->setToolTip(
+        QStringLiteral("カタログのバックアップを作り、読み戻して確かめます（使用中でも行えます）"));
+    LabelLastBackup = new QLabel(this);
+    LabelLastBackup->setObjectName(QStringLiteral("LabelLastBackup"));
+
     auto* right = new QVBoxLayout;
     right->addWidget(BitBtnDispUser);
     right->addWidget(ListBoxUserName, 1);
@@ -213,6 +219,8 @@ void TFormWardenix::createLayout()
     top->addLayout(right);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton1);
+    bottom->addWidget(BitBtnBackup);
+    bottom->addWidget(LabelLastBackup);
     bottom->addStretch();
     bottom->addWidget(BitBtnClose);
     auto* layout = new QVBoxLayout(this);
@@ -244,4 +252,5 @@ void TFormWardenix::connectControls()
     connect(BitBtnUserAppend, &QPushButton::clicked, this, &TFormWardenix::BitBtnUserAppendClick);
     connect(BitBtnPassChange, &QPushButton::clicked, this, &TFormWardenix::BitBtnPassChangeClick);
     connect(BitBtnDeleteUser, &QPushButton::clicked, this, &TFormWardenix::BitBtnDeleteUserClick);
+    connect(BitBtnBackup, &QPushButton::clicked, this, &TFormWardenix::BitBtnBackupClick);
 }

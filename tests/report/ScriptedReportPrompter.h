@@ -28,6 +28,10 @@ public:
     {
         return next(options.title);
     }
+    std::optional<QString> folderName(const FileDialogOptions& options) override
+    {
+        return next(options.title);
+    }
     std::optional<QString> saveFileName(const FileDialogOptions& options) override
     {
         defaultExtensions << options.defaultExtension;

@@ -66,6 +66,8 @@ const Column kColumns[] = {
     {"KEYWORD", "KEYWORD", Varchar, 40, true},
     {"CATALOGUE_VERSION", "VERSION", Integer, 0, true},
     {"PHOTODIARY_ROWS", "DELTA", Integer, 0, true},
+    {"CATALOGUE_BACKUP", "MADE_AT", Timestamp, 0, true},
+    {"CATALOGUE_BACKUP", "MADE_BY", Varchar, 63, true},
 };
 
 class SchemaTest : public testing::Test

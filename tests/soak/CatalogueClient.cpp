@@ -69,6 +69,7 @@ public:
     }
     std::optional<QString> openFileName(const FileDialogOptions&) override { return {}; }
     std::optional<QString> saveFileName(const FileDialogOptions&) override { return {}; }
+    std::optional<QString> folderName(const FileDialogOptions&) override { return {}; }
     std::optional<LoginAnswer> login(const LoginRequest&) override
     {
         return LoginAnswer{m_user, m_password};
