@@ -14,9 +14,11 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 3;
+inline constexpr int kNewest = 4;
 // From this version the database keeps the photo table's row count.
 inline constexpr int kKeptPhotoCount = 3;
+// From this version the photos' texts are kept in their search form (PhotoSearchForms).
+inline constexpr int kSearchForms = 4;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

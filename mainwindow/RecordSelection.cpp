@@ -1,5 +1,8 @@
 #include "mainwindow/RecordSelection.h"
 
+#include "catalogue/PhotoSearchForms.h"
+#include "search/SearchFold.h"
+
 #include <QDateTime>
 
 namespace {
@@ -79,6 +82,7 @@ RecordSelection::build(const SelectionInput& in)
                             QDateTime(in.shot.to.addDays(1), QTime(0, 0)));
         }
     }
+    QStringList foldedConditions;
     for (const TextCondition& c : texts) {
         if (!c.input.ticked)
             continue;
@@ -86,9 +90,27 @@ RecordSelection::build(const SelectionInput& in)
         if (text.isEmpty())
             return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
         const QString column = QString::fromLatin1(c.column);
+        if (in.folded) {
+            // A row whose texts are still as written (changed by someone else
+            // a moment ago) finds at least the text as typed.
+            const QString folded = QStringLiteral("FOLDED_") + column;
+            const QString typed = QStringLiteral("TYPED_") + column;
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null "
+                                               "and F.%1 LIKE :%3 ESCAPE '\\'))")
+                                    .arg(column, folded, typed);
+            q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
+            q.params.insert(typed, SearchFold::containsPattern(text));
+            continue;
+        }
         // "%" and "_" typed by the user still act as LIKE wildcards.
         q.where += QStringLiteral(" and (%1 LIKE :%1)").arg(column);
         q.params.insert(column, QStringLiteral("%") + text + QStringLiteral("%"));
     }
+    // One look at the photo's row of search forms for all the folded texts.
+    if (!foldedConditions.isEmpty())
+        q.where += QStringLiteral(" and exists (select 1 from %1 F where F.TOUROKUID = "
+                                  "PHOTODIARY.TOUROKUID and %2)")
+                       .arg(QString::fromLatin1(PhotoSearchForms::kTable),
+                            foldedConditions.join(QStringLiteral(" and ")));
     return q;
 }

@@ -13,7 +13,9 @@
 // statement. User text and dates never go into the SQL text: each becomes a
 // named parameter (":SATUEITI" with "%" + text + "%", ":SATUEIBI_FROM" as a
 // timestamp), so quotes need no doubling and the server never reads a date
-// written in the locale's format.
+// written in the locale's format. Matched as typed, "%" and "_" in a text
+// act as LIKE wildcards; matched by search forms, every character is literal
+// and the conditions look at the photo's row of PHOTODIARY_FOLDED.
 struct SelectionInput
 {
     struct Text
@@ -28,6 +30,9 @@ struct SelectionInput
         QDate from, to;           // the dates they hold; null when none
     };
 
+    // The text conditions match by search forms (SearchFold) rather than as
+    // typed; only on a catalogue that keeps them.
+    bool folded = false;
     bool favourite = false;
     bool important = false;
     bool contestEntry = false;

@@ -122,6 +122,7 @@ void TFormPhotoDiary::FormCreate()
     setWindowTitle(QStringLiteral("ルクスノート - ") + exeName);
     // The data module is connected before the window exists.
     showCatalogueNotice();
+    showFoldingChoice();
 }
 
 void TFormPhotoDiary::showCatalogueNotice()
@@ -131,6 +132,25 @@ void TFormPhotoDiary::showCatalogueNotice()
     const QString notice = m_dm.upgradeNotice();
     LabelCatalogueNotice->setText(notice);
     statusBar()->setVisible(!notice.isEmpty());
+}
+
+void TFormPhotoDiary::showFoldingChoice()
+{
+    const bool kept = m_dm.keepsSearchForms();
+    bool wanted = false;
+    {
+        auto session = m_dm.settings().open();
+        wanted = session->readBool(SettingsKeys::foldSearch());
+    }
+    const QSignalBlocker blocker(cxCheckBoxYuragi);
+    cxCheckBoxYuragi->setEnabled(kept);
+    cxCheckBoxYuragi->setChecked(kept && wanted);
+}
+
+void TFormPhotoDiary::cxCheckBoxYuragiClick(bool checked)
+{
+    auto session = m_dm.settings().open();
+    session->writeBool(SettingsKeys::foldSearch(), checked);
 }
 
 void TFormPhotoDiary::setRecordCounter(const QString& caption)
@@ -209,6 +229,8 @@ void TFormPhotoDiary::connectHandlers()
     connect(cxGridDBTPhoto, &BandedGrid::cellClicked, this,
             &TFormPhotoDiary::cxGridDBTPhotoCellClick);
     connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showCatalogueNotice);
+    connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showFoldingChoice);
+    connect(cxCheckBoxYuragi, &QCheckBox::clicked, this, &TFormPhotoDiary::cxCheckBoxYuragiClick);
     connect(&m_dm.IBTableTheme, &DataSet::recordChanged, this, [this] {
         // The selection panel's theme box offers the theme list.
         const QString current = LookupComboEditTheme->currentText();
@@ -284,6 +306,7 @@ SelectionInput TFormPhotoDiary::selectionInput() const
         return SelectionInput::Text{box->isChecked(), value};
     };
     SelectionInput in;
+    in.folded = cxCheckBoxYuragi->isEnabled() && cxCheckBoxYuragi->isChecked();
     in.favourite = cxCheckBoxOkiniiri->isChecked();
     in.important = cxCheckBoxJuuyou->isChecked();
     in.contestEntry = cxCheckBoxOubosakuhin->isChecked();

@@ -165,6 +165,9 @@ public:
     TReturnEdit* EditOuboTitle = nullptr;
     QPushButton* cxButtonSelectData = nullptr;
     QCheckBox* cxCheckBoxKeyword = nullptr;
+    // The text conditions match by search forms; remembered in the settings,
+    // off and disabled on a catalogue that does not keep them.
+    QCheckBox* cxCheckBoxYuragi = nullptr;
     QComboBox* LookupComboEditKeyword = nullptr;
     QPushButton* BitBtnClose = nullptr;
 
@@ -185,6 +188,8 @@ private:
     void connectHandlers();
     void FormCreate();
     void showCatalogueNotice();
+    void showFoldingChoice();
+    void cxCheckBoxYuragiClick(bool checked);
 
     void cxDBLookupComboThemePropertiesChange(const QString& theme);
     void LookupComboEditThemePropertiesChange(const QString& theme);

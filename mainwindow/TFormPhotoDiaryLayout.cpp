@@ -334,6 +334,9 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     LookupComboEditKeyword = new QComboBox(PanelBottomRight);
     LookupComboEditKeyword->setEditable(true);
     LookupComboEditKeyword->setMaxVisibleItems(15);
+    cxCheckBoxYuragi = check(QStringLiteral("ゆらぎを区別しない"));
+    cxCheckBoxYuragi->setToolTip(
+        QStringLiteral("ひらがなとカタカナ、全角と半角、大文字と小文字を同じ文字として探します"));
 
     grid->addWidget(cxCheckBoxOkiniiri, 0, 0);
     grid->addWidget(cxCheckBoxJuuyou, 0, 1);
@@ -361,6 +364,7 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     grid->addWidget(EditOuboTheme, 1, 6);
     grid->addWidget(cxCheckBoxOuboTitle, 2, 5);
     grid->addWidget(EditOuboTitle, 2, 6);
+    grid->addWidget(cxCheckBoxYuragi, 3, 5, 1, 2);
     grid->addWidget(cxButtonSelectData, 0, 7, 4, 1);
     PanelBottomRight->setEnabled(false);
     row->addWidget(PanelBottomRight, 1);

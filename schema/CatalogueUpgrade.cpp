@@ -1,5 +1,6 @@
 #include "schema/CatalogueUpgrade.h"
 
+#include "catalogue/PhotoSearchForms.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -106,6 +107,10 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {3, "the photo table's row count, kept by triggers so that counting costs a few rows",
          KeptCount::seedStatements(QStringLiteral("PHOTODIARY")),
          KeptCount::createStatements(QStringLiteral("PHOTODIARY")), true},
+        {4,
+         "the photos' texts in their search form, one row a photo kept by triggers (folded by "
+         "the program as it goes)",
+         PhotoSearchForms::createStatements(), PhotoSearchForms::prepareStatements(), true},
     };
     return list;
 }

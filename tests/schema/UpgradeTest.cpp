@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueVersion.h"
+#include "catalogue/PhotoSearchForms.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
@@ -158,9 +159,9 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
     const Rows after = rows(catalogue, kPrivileges);
     for (const QStringList& row : privileges)
         EXPECT_TRUE(after.count(row)) << row.join(u' ').toStdString();
-    const QStringList added{QLatin1String(CatalogueVersion::kTable),
-                            QStringLiteral("PHOTODIARY_ROWS"),
-                            QStringLiteral("PHOTODIARY_ROWS_FOLD")};
+    const QStringList added{
+        QLatin1String(CatalogueVersion::kTable), QStringLiteral("PHOTODIARY_ROWS"),
+        QStringLiteral("PHOTODIARY_ROWS_FOLD"), QString::fromLatin1(PhotoSearchForms::kTable)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
@@ -292,6 +293,53 @@ TEST(CatalogueUpgrade, ThePhotoCountIsKeptThroughEveryWriterAndFold)
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.category(), DatabaseError::Category::Privilege) << e.what();
     }
+}
+
+// Every photo has its row of search forms from the step on: as written until
+// a program folds it, and as written again once anybody changes a text.
+TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kSearchForms - 1);
+    catalogue.grantAll(QStringLiteral("sato"));
+    auto admin = catalogue.open();
+    ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
+    const QString notAsWritten = QStringLiteral(
+        "select count(*) from PHOTODIARY P join PHOTODIARY_FOLDED F on F.TOUROKUID = "
+        "P.TOUROKUID where F.TITLE is distinct from P.TITLE or F.FOLDED is not null");
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED")),
+              (Rows{{"20"}}));
+    EXPECT_EQ(rows(*admin, notAsWritten), (Rows{{"0"}}));
+
+    // A member folds them all, a chunk at a time.
+    auto sato = catalogue.open(QStringLiteral("SATO"));
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 15);
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 5);
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 0);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED "
+                                          "where FOLDED = 1")),
+              (Rows{{"20"}}));
+
+    // Plain SQL changes a title, a note, a place that is not selected on
+    // (the camera), and deletes one: the rows go back to the texts as written.
+    runInOwnTransaction(*admin,
+                        QStringLiteral("update PHOTODIARY set TITLE = 'ｴﾉｼﾏ' where TOUROKUID = 1"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set CAMERA = 'ﾆｺﾝ' "
+                                               "where TOUROKUID = 2"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set SATUEIBI = SATUEIBI + 1 "
+                                               "where TOUROKUID = 4"));
+    runInOwnTransaction(*admin, QStringLiteral("delete from PHOTODIARY where TOUROKUID = 3"));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TOUROKUID from PHOTODIARY_FOLDED "
+                                          "where FOLDED is null")),
+              (Rows{{"1"}, {"2"}}));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
+                                          "where TOUROKUID = 1")),
+              (Rows{{"ｴﾉｼﾏ"}}));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED")),
+              (Rows{{"19"}}));
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 2);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
+                                          "where TOUROKUID = 1")),
+              (Rows{{"エノシマ"}}));
 }
 
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class Database;
+class Transaction;
+
+// The photos' texts in their search form (SearchFold), kept in the side table
+// PHOTODIARY_FOLDED: one row per photo, keyed by TOUROKUID. Triggers make the
+// row when a photo is added and put the texts back as written (FOLDED null)
+// whenever one changes, whoever writes; the program folds them when it posts
+// a record, and a chunk at a time in the background for the rows still as
+// written. A row as written still finds what is typed the way it is stored.
+namespace PhotoSearchForms {
+
+inline constexpr const char* kTable = "PHOTODIARY_FOLDED";
+// The one column that joins every text of the photo, for a search over all of them.
+inline constexpr const char* kAllTexts = "ALLTEXTS";
+// Folding lengthens some texts (㌕ becomes five characters); longer ones are cut.
+inline constexpr int kFoldedLength = 400;
+
+// The selection's text columns, each kept folded under the photo column's name.
+const QStringList& foldedColumns();
+// The photo columns whose texts ALLTEXTS joins, one a line.
+const QStringList& allTextColumns();
+
+// The upgrade step's statements: the table (each committed on its own), and
+// the rows for the photos there are with their triggers.
+QStringList prepareStatements();
+QStringList createStatements();
+
+// The folded values of a photo whose texts `text` gives by column name:
+// each folded column, and ALLTEXTS.
+QVariantMap foldedRow(const std::function<QString(const QString&)>& text);
+
+// Writes a photo's folded texts in the caller's transaction (its row too,
+// should it lack one).
+void store(Database& db, Transaction& transaction, int id, const QVariantMap& folded);
+
+// Folds up to `limit` photos whose texts are still as written, in a
+// transaction of its own; returns how many were folded (0 once none is
+// left). A writer changing one of them meanwhile ends the chunk with nothing
+// stored and -1, to be tried again later.
+int foldPending(Database& db, int limit);
+
+} // namespace PhotoSearchForms
