@@ -4,6 +4,7 @@
 #include "search/SearchFold.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,6 +26,41 @@ QStringList selectList()
 }
 
 } // namespace
+
+std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString& text, bool folded)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    Query q{QStringLiteral("(1 = 1)"), {}};
+    QStringList conditions;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString word = words[i];
+        const QString typed = QStringLiteral("WORD%1").arg(i + 1);
+        q.params.insert(typed, SearchFold::containsPattern(word));
+        if (!folded) {
+            // Every text column joined, as the side table's ALLTEXTS joins them.
+            QStringList parts;
+            for (const QString& c : PhotoSearchForms::allTextColumns())
+                parts << QStringLiteral("coalesce(%1, '')").arg(c);
+            q.where += QStringLiteral(" and (%1 LIKE :%2 ESCAPE '\\')")
+                           .arg(parts.join(QStringLiteral(" || ascii_char(10) || ")), typed);
+            continue;
+        }
+        const QString fold = QStringLiteral("FOLDED_WORD%1").arg(i + 1);
+        q.params.insert(fold, SearchFold::containsPattern(SearchFold::fold(word)));
+        conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null and F.%1 "
+                                     "LIKE :%3 ESCAPE '\\'))")
+                          .arg(QLatin1String(PhotoSearchForms::kAllTexts), fold, typed);
+    }
+    if (!conditions.isEmpty())
+        q.where += QStringLiteral(" and exists (select 1 from %1 F where F.TOUROKUID = "
+                                  "PHOTODIARY.TOUROKUID and %2)")
+                       .arg(QString::fromLatin1(PhotoSearchForms::kTable),
+                            conditions.join(QStringLiteral(" and ")));
+    return q;
+}
 
 QStringList RecordSelection::allRecordsStatement()
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <variant>
 
 // The record selection of the bottom panel as data: which conditions are
@@ -57,6 +58,11 @@ public:
 
     // The conditions in their fixed order, or the first reason to refuse.
     static std::variant<Query, Refusal> build(const SelectionInput& input);
+
+    // The search box: every word (separated by blanks) somewhere in the
+    // photo's texts, by search forms when `folded`, else as typed (every
+    // character literal either way). Nothing for a text without words.
+    static std::optional<Query> searchWords(const QString& text, bool folded);
 
     static QStringList allRecordsStatement();
     static QStringList selectStatement(const QString& where);

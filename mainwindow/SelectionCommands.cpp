@@ -39,9 +39,21 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
         m_dm.prompter().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
         return std::nullopt;
     }
+    return apply(std::get<RecordSelection::Query>(built));
+}
+
+std::optional<int> SelectionCommands::search(const QString& text, bool folded)
+{
+    const auto query = RecordSelection::searchWords(text, folded);
+    if (!query)
+        return std::nullopt;
+    return apply(*query);
+}
+
+std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
+{
     if (!m_commands.postTypedRecord())
         return std::nullopt;
-    const auto& query = std::get<RecordSelection::Query>(built);
     reopen(RecordSelection::selectStatement(query.where), query.params);
     const int count = photos().recordCount();
     if (count == 0)

@@ -28,7 +28,12 @@ public:
     // reading (the records shown stay as they were).
     std::optional<int> select(const SelectionInput& input);
 
+    // The search box's Enter: the records holding every word of `text`,
+    // as select() reports them; nothing when the text has no word.
+    std::optional<int> search(const QString& text, bool folded);
+
 private:
+    std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
     void reopen(const QStringList& statement, const QVariantMap& params);
 

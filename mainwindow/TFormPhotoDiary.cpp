@@ -33,10 +33,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -231,6 +233,14 @@ void TFormPhotoDiary::connectHandlers()
     connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showCatalogueNotice);
     connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showFoldingChoice);
     connect(cxCheckBoxYuragi, &QCheckBox::clicked, this, &TFormPhotoDiary::cxCheckBoxYuragiClick);
+    connect(EditKensaku, &QLineEdit::returnPressed, this, &TFormPhotoDiary::EditKensakuEnter);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), EditKensaku, nullptr, nullptr,
+                          Qt::WidgetShortcut),
+            &QShortcut::activated, this, &TFormPhotoDiary::EditKensakuEscape);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        EditKensaku->setFocus(Qt::ShortcutFocusReason);
+        EditKensaku->selectAll();
+    });
     connect(&m_dm.IBTableTheme, &DataSet::recordChanged, this, [this] {
         // The selection panel's theme box offers the theme list.
         const QString current = LookupComboEditTheme->currentText();
@@ -294,10 +304,39 @@ void TFormPhotoDiary::RadioAllDataClick()
 void TFormPhotoDiary::cxButtonSelectDataClick()
 {
     const std::optional<int> count = m_selection.select(selectionInput());
+    if (count)
+        showSelectionCount(*count);
+}
+
+void TFormPhotoDiary::showSelectionCount(int count)
+{
+    LabelDataCount->setText(QStringLiteral("件数：") + QString::number(count));
+    LabelDataCount->setVisible(true);
+}
+
+void TFormPhotoDiary::EditKensakuEnter()
+{
+    if (EditKensaku->text().trimmed().isEmpty()) {
+        EditKensakuEscape();
+        return;
+    }
+    const std::optional<int> count =
+        m_selection.search(EditKensaku->text(), m_dm.keepsSearchForms());
     if (!count)
         return;
-    LabelDataCount->setText(QStringLiteral("件数：") + QString::number(*count));
-    LabelDataCount->setVisible(true);
+    showSelectionCount(*count);
+    // A selection is in force: すべてのデータを表示する returns from it.
+    const QSignalBlocker blocker(RadioSitei);
+    RadioSitei->setChecked(true);
+}
+
+void TFormPhotoDiary::EditKensakuEscape()
+{
+    EditKensaku->clear();
+    if (RadioAllData->isChecked())
+        return;
+    RadioAllData->setChecked(true);
+    RadioAllDataClick();
 }
 
 SelectionInput TFormPhotoDiary::selectionInput() const

@@ -22,6 +22,7 @@ class TFormGazouSize;
 class TFormSettei;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -95,6 +96,9 @@ public:
     QToolButton* SpBtnDBRefresh = nullptr;
     QPushButton* BitBtnFreeInsatu = nullptr;
     QPushButton* BitBtnFreeDesign = nullptr;
+    // 検索: words found in every text of the photos (Ctrl+F moves here);
+    // Enter selects, Esc returns to every record.
+    QLineEdit* EditKensaku = nullptr;
     QPushButton* BitBtnSettei = nullptr;
     QToolButton* SButtonVersion = nullptr;
     QToolButton* SBHelp = nullptr;
@@ -209,6 +213,9 @@ private:
     void RadioSiteiClick();
     void RadioAllDataClick();
     void cxButtonSelectDataClick();
+    void EditKensakuEnter();
+    void EditKensakuEscape();
+    void showSelectionCount(int count);
     SelectionInput selectionInput() const;
 
     TDTMPhotoDiary& m_dm;

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -77,6 +78,14 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
     row->addWidget(BitBtnFreeInsatu);
     row->addWidget(BitBtnFreeDesign);
     row->addStretch(1);
+    EditKensaku = new QLineEdit(parent);
+    EditKensaku->setPlaceholderText(QStringLiteral("検索"));
+    EditKensaku->setToolTip(
+        QStringLiteral("空白で区切った語をすべて含む写真を選びます（Ctrl+F、Enterで選択、Escで"
+                       "すべてのデータ）"));
+    EditKensaku->setClearButtonEnabled(true);
+    EditKensaku->setMinimumWidth(160);
+    row->addWidget(EditKensaku);
     BitBtnSettei = new QPushButton(QStringLiteral("設定"), parent);
     SButtonVersion = new QToolButton(parent);
     SButtonVersion->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
