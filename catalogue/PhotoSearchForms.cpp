@@ -32,34 +32,9 @@ bool isBlob(const QString& column)
     return column == QLatin1String("SATUEIYOUSI") || column == QLatin1String("BIKOU");
 }
 
-// Every column of the table after the key, as the triggers write them from a
-// photo record ("new" or "old"): the texts as written.
-QString writtenTexts(const QString& record)
-{
-    QStringList parts;
-    for (const QString& c : allTextColumns())
-        parts << QStringLiteral("coalesce(%1.%2, '')").arg(record, c);
-    return parts.join(QStringLiteral(" || ascii_char(10) || "));
-}
-
 QStringList tableColumns()
 {
     return foldedColumns() + QStringList{allTexts()};
-}
-
-// The values of tableColumns() as the triggers write them, in order.
-QStringList writtenValueList(const QString& record)
-{
-    QStringList values;
-    for (const QString& c : foldedColumns())
-        values << record + u'.' + c;
-    values << writtenTexts(record);
-    return values;
-}
-
-QString writtenValues(const QString& record)
-{
-    return writtenValueList(record).join(QStringLiteral(", "));
 }
 
 QString columnType(const QString& column)
@@ -127,31 +102,27 @@ QStringList prepareStatements()
 QStringList createStatements()
 {
     const QString t = table();
-    const QString list = QStringLiteral("TOUROKUID, ") + tableColumns().join(QStringLiteral(", "));
     QStringList changed{QStringLiteral("new.TOUROKUID is distinct from old.TOUROKUID")};
     for (const QString& c : allTextColumns())
         changed << QStringLiteral("new.%1 is distinct from old.%1").arg(c);
-    QStringList written;
-    const QStringList columns = tableColumns();
-    const QStringList values = writtenValueList(QStringLiteral("new"));
-    written << QStringLiteral("TOUROKUID = new.TOUROKUID");
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        written << columns[i] + QStringLiteral(" = ") + values[i];
-    written << kFoldedFlag + QStringLiteral(" = null");
+    QStringList cleared{QStringLiteral("TOUROKUID = new.TOUROKUID"), kFoldedFlag + " = null"};
+    for (const QString& c : tableColumns())
+        cleared << c + QStringLiteral(" = null");
     return {
         QStringLiteral("delete from %1").arg(t),
-        QStringLiteral("insert into %1 (%2) select TOUROKUID, %3 from PHOTODIARY P")
-            .arg(t, list, writtenValues(QStringLiteral("P"))),
-        // The rows still as written are found without reading the others.
+        QStringLiteral("insert into %1 (TOUROKUID) select TOUROKUID from PHOTODIARY").arg(t),
+        // The rows to fold are found without reading the others.
         QStringLiteral("create index %1_PENDING on %1 (%2)").arg(t, kFoldedFlag),
         QStringLiteral("create or alter trigger %1 for PHOTODIARY active after insert position 1 "
-                       "as begin insert into %2 (%3) values (new.TOUROKUID, %4); end")
-            .arg(kInserted, t, list, writtenValues(QStringLiteral("new"))),
+                       "as begin insert into %2 (TOUROKUID) values (new.TOUROKUID); end")
+            .arg(kInserted, t),
+        // Cleared rather than deleted, so that a fold of the old texts that
+        // began before the change meets it as an update conflict.
         QStringLiteral("create or alter trigger %1 for PHOTODIARY active after update position 1 "
                        "as begin if (%2) then update %3 set %4 where TOUROKUID = old.TOUROKUID; "
                        "end")
             .arg(kUpdated, changed.join(QStringLiteral(" or ")), t,
-                 written.join(QStringLiteral(", "))),
+                 cleared.join(QStringLiteral(", "))),
         QStringLiteral("create or alter trigger %1 for PHOTODIARY active after delete position 1 "
                        "as begin delete from %2 where TOUROKUID = old.TOUROKUID; end")
             .arg(kDeleted, t),
@@ -159,6 +130,14 @@ QStringList createStatements()
         QStringLiteral("grant update on %1 to trigger %2").arg(t, kUpdated),
         QStringLiteral("grant delete on %1 to trigger %2").arg(t, kDeleted),
     };
+}
+
+QString allTextsOf(const QString& record)
+{
+    QStringList parts;
+    for (const QString& c : allTextColumns())
+        parts << QStringLiteral("coalesce(%1.%2, '')").arg(record, c);
+    return parts.join(QStringLiteral(" || ascii_char(10) || "));
 }
 
 QVariantMap foldedRow(const std::function<QString(const QString&)>& text)

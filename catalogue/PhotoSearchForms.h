@@ -10,10 +10,11 @@ class Transaction;
 
 // The photos' texts in their search form (SearchFold), kept in the side table
 // PHOTODIARY_FOLDED: one row per photo, keyed by TOUROKUID. Triggers make the
-// row when a photo is added and put the texts back as written (FOLDED null)
-// whenever one changes, whoever writes; the program folds them when it posts
-// a record, and a chunk at a time in the background for the rows still as
-// written. A row as written still finds what is typed the way it is stored.
+// row when a photo is added, delete it with the photo, and clear it (FOLDED
+// null) whenever a text changes, whoever writes; the program folds the texts
+// when it posts a record, and in the background, a chunk at a time, for the
+// rows still clear. A search looks at the photo's own texts, as typed, while
+// its row is clear.
 namespace PhotoSearchForms {
 
 inline constexpr const char* kTable = "PHOTODIARY_FOLDED";
@@ -28,7 +29,7 @@ const QStringList& foldedColumns();
 const QStringList& allTextColumns();
 
 // The upgrade step's statements: the table (each committed on its own), and
-// the rows for the photos there are with their triggers.
+// a clear row for each photo there is, with the triggers.
 QStringList prepareStatements();
 QStringList createStatements();
 
@@ -40,7 +41,11 @@ QVariantMap foldedRow(const std::function<QString(const QString&)>& text);
 // should it lack one).
 void store(Database& db, Transaction& transaction, int id, const QVariantMap& folded);
 
-// Folds up to `limit` photos whose texts are still as written, in a
+// The photo's texts joined as ALLTEXTS joins them, in SQL over `record`
+// (a table name or alias), for a photo whose row is still clear.
+QString allTextsOf(const QString& record);
+
+// Folds up to `limit` photos whose rows are still clear, in a
 // transaction of its own; returns how many were folded (0 once none is
 // left). A writer changing one of them meanwhile ends the chunk with nothing
 // stored and -1, to be tried again later.

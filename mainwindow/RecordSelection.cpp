@@ -40,19 +40,16 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
         const QString typed = QStringLiteral("WORD%1").arg(i + 1);
         q.params.insert(typed, SearchFold::containsPattern(word));
         if (!folded) {
-            // Every text column joined, as the side table's ALLTEXTS joins them.
-            QStringList parts;
-            for (const QString& c : PhotoSearchForms::allTextColumns())
-                parts << QStringLiteral("coalesce(%1, '')").arg(c);
-            q.where += QStringLiteral(" and (%1 LIKE :%2 ESCAPE '\\')")
-                           .arg(parts.join(QStringLiteral(" || ascii_char(10) || ")), typed);
+            q.where += QStringLiteral(" and ((%1) LIKE :%2 ESCAPE '\\')")
+                           .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), typed);
             continue;
         }
         const QString fold = QStringLiteral("FOLDED_WORD%1").arg(i + 1);
         q.params.insert(fold, SearchFold::containsPattern(SearchFold::fold(word)));
-        conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null and F.%1 "
-                                     "LIKE :%3 ESCAPE '\\'))")
-                          .arg(QLatin1String(PhotoSearchForms::kAllTexts), fold, typed);
+        conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null and (%3) "
+                                     "LIKE :%4 ESCAPE '\\'))")
+                          .arg(QLatin1String(PhotoSearchForms::kAllTexts), fold,
+                               PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), typed);
     }
     if (!conditions.isEmpty())
         q.where += QStringLiteral(" and exists (select 1 from %1 F where F.TOUROKUID = "
@@ -127,12 +124,12 @@ RecordSelection::build(const SelectionInput& in)
             return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
         const QString column = QString::fromLatin1(c.column);
         if (in.folded) {
-            // A row whose texts are still as written (changed by someone else
-            // a moment ago) finds at least the text as typed.
+            // A photo whose row is still clear (a text changed by someone
+            // else a moment ago) is found by its own text as typed.
             const QString folded = QStringLiteral("FOLDED_") + column;
             const QString typed = QStringLiteral("TYPED_") + column;
             foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null "
-                                               "and F.%1 LIKE :%3 ESCAPE '\\'))")
+                                               "and PHOTODIARY.%1 LIKE :%3 ESCAPE '\\'))")
                                     .arg(column, folded, typed);
             q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
             q.params.insert(typed, SearchFold::containsPattern(text));

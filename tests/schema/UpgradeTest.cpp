@@ -303,12 +303,10 @@ TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
     catalogue.grantAll(QStringLiteral("sato"));
     auto admin = catalogue.open();
     ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
-    const QString notAsWritten = QStringLiteral(
-        "select count(*) from PHOTODIARY P join PHOTODIARY_FOLDED F on F.TOUROKUID = "
-        "P.TOUROKUID where F.TITLE is distinct from P.TITLE or F.FOLDED is not null");
-    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED")),
-              (Rows{{"20"}}));
-    EXPECT_EQ(rows(*admin, notAsWritten), (Rows{{"0"}}));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*), count(F.TITLE), count(F.FOLDED) from "
+                                          "PHOTODIARY P join PHOTODIARY_FOLDED F on F.TOUROKUID = "
+                                          "P.TOUROKUID")),
+              (Rows{{"20", "0", "0"}}));
 
     // A member folds them all, a chunk at a time.
     auto sato = catalogue.open(QStringLiteral("SATO"));
@@ -319,8 +317,9 @@ TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
                                           "where FOLDED = 1")),
               (Rows{{"20"}}));
 
-    // Plain SQL changes a title, a note, a place that is not selected on
-    // (the camera), and deletes one: the rows go back to the texts as written.
+    // Plain SQL changes a title and a text that is not selected on (the
+    // camera) and deletes a photo: the rows are cleared; a new shooting date
+    // leaves its row folded.
     runInOwnTransaction(*admin,
                         QStringLiteral("update PHOTODIARY set TITLE = 'ｴﾉｼﾏ' where TOUROKUID = 1"));
     runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set CAMERA = 'ﾆｺﾝ' "
@@ -333,7 +332,7 @@ TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
               (Rows{{"1"}, {"2"}}));
     EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
                                           "where TOUROKUID = 1")),
-              (Rows{{"ｴﾉｼﾏ"}}));
+              (Rows{{""}}));
     EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED")),
               (Rows{{"19"}}));
     EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 2);
