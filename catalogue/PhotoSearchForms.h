@@ -20,8 +20,10 @@ namespace PhotoSearchForms {
 inline constexpr const char* kTable = "PHOTODIARY_FOLDED";
 // The one column that joins every text of the photo, for a search over all of them.
 inline constexpr const char* kAllTexts = "ALLTEXTS";
-// Folding lengthens some texts (㌕ becomes five characters); longer ones are cut.
-inline constexpr int kFoldedLength = 400;
+// Folding lengthens a few texts (㌕ becomes five characters); a folded text
+// longer than this is cut. Kept near the photo columns' 80 characters, since
+// every search reads the whole table and a wider row costs every search.
+inline constexpr int kFoldedLength = 100;
 
 // The selection's text columns, each kept folded under the photo column's name.
 const QStringList& foldedColumns();

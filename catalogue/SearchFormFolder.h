@@ -21,7 +21,8 @@ public:
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
 
-    static constexpr int kChunk = 200;
+    // About 20 ms of work on the UI thread at a time.
+    static constexpr int kChunk = 50;
     // The pause after a chunk that met another writer.
     static constexpr int kRetryMs = 2000;
 

@@ -15,14 +15,14 @@ struct TextCondition
     const char* missing;
 };
 
-QStringList selectList()
+QStringList selectList(const QString& source = QStringLiteral("from PHOTODIARY"))
 {
     return {QStringLiteral("select BIKOU, CAMERA, DIRNAME, FILENAME, GAZOU,"),
             QStringLiteral("  HOZONBI, JUUYOU, MAKER, OKINIIRI, OUBOBI, OUBOSAKI,"),
             QStringLiteral("  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,"),
             QStringLiteral("  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, KEYWORD, "
                            "TOUROKUID "),
-            QStringLiteral("from PHOTODIARY")};
+            source};
 }
 
 } // namespace
@@ -33,29 +33,21 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;
-    Query q{QStringLiteral("(1 = 1)"), {}};
+    Query q{QStringLiteral("(1 = 1)"), {}, {}};
     QStringList conditions;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString word = words[i];
-        const QString typed = QStringLiteral("WORD%1").arg(i + 1);
-        q.params.insert(typed, SearchFold::containsPattern(word));
-        if (!folded) {
-            q.where += QStringLiteral(" and ((%1) LIKE :%2 ESCAPE '\\')")
-                           .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), typed);
+        const QString param = QStringLiteral("WORD%1").arg(i + 1);
+        if (folded) {
+            conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
+                              .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
+            q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(words[i])));
             continue;
         }
-        const QString fold = QStringLiteral("FOLDED_WORD%1").arg(i + 1);
-        q.params.insert(fold, SearchFold::containsPattern(SearchFold::fold(word)));
-        conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null and (%3) "
-                                     "LIKE :%4 ESCAPE '\\'))")
-                          .arg(QLatin1String(PhotoSearchForms::kAllTexts), fold,
-                               PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), typed);
+        q.where += QStringLiteral(" and ((%1) LIKE :%2 ESCAPE '\\')")
+                       .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), param);
+        q.params.insert(param, SearchFold::containsPattern(words[i]));
     }
-    if (!conditions.isEmpty())
-        q.where += QStringLiteral(" and exists (select 1 from %1 F where F.TOUROKUID = "
-                                  "PHOTODIARY.TOUROKUID and %2)")
-                       .arg(QString::fromLatin1(PhotoSearchForms::kTable),
-                            conditions.join(QStringLiteral(" and ")));
+    q.folded = conditions.join(QStringLiteral(" and "));
     return q;
 }
 
@@ -64,10 +56,18 @@ QStringList RecordSelection::allRecordsStatement()
     return selectList() << QStringLiteral("order by SATUEIBI, TOUROKUID");
 }
 
-QStringList RecordSelection::selectStatement(const QString& where)
+QStringList RecordSelection::selectStatement(const QString& where, const QString& folded)
 {
-    return selectList() << QStringLiteral("where ") << where
-                        << QStringLiteral(" order by SATUEIBI, TOUROKUID");
+    // The photos whose rows of search forms meet the folded conditions, read
+    // from those rows first: a look at every photo's row would cost more
+    // than its texts. The photo's columns keep their names.
+    const QString source =
+        folded.isEmpty() ? QStringLiteral("from PHOTODIARY")
+                         : QStringLiteral("from (select PHOTODIARY.* from PHOTODIARY join %1 F on "
+                                          "F.TOUROKUID = PHOTODIARY.TOUROKUID where %2) PHOTODIARY")
+                               .arg(QString::fromLatin1(PhotoSearchForms::kTable), folded);
+    return selectList(source) << QStringLiteral("where ") << where
+                              << QStringLiteral(" order by SATUEIBI, TOUROKUID");
 }
 
 std::variant<RecordSelection::Query, RecordSelection::Refusal>
@@ -89,7 +89,7 @@ RecordSelection::build(const SelectionInput& in)
     if (!anyTicked)
         return Refusal{MessageKind::Warning, nothingTicked()};
 
-    Query q{QStringLiteral("(1 = 1)"), {}};
+    Query q{QStringLiteral("(1 = 1)"), {}, {}};
     if (in.favourite)
         q.where += QStringLiteral(" and (OKINIIRI = 1) ");
     if (in.important)
@@ -124,26 +124,15 @@ RecordSelection::build(const SelectionInput& in)
             return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
         const QString column = QString::fromLatin1(c.column);
         if (in.folded) {
-            // A photo whose row is still clear (a text changed by someone
-            // else a moment ago) is found by its own text as typed.
-            const QString folded = QStringLiteral("FOLDED_") + column;
-            const QString typed = QStringLiteral("TYPED_") + column;
-            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\' or (F.FOLDED is null "
-                                               "and PHOTODIARY.%1 LIKE :%3 ESCAPE '\\'))")
-                                    .arg(column, folded, typed);
-            q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
-            q.params.insert(typed, SearchFold::containsPattern(text));
+            const QString param = QStringLiteral("FOLDED_") + column;
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, param);
+            q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(text)));
             continue;
         }
         // "%" and "_" typed by the user still act as LIKE wildcards.
         q.where += QStringLiteral(" and (%1 LIKE :%1)").arg(column);
         q.params.insert(column, QStringLiteral("%") + text + QStringLiteral("%"));
     }
-    // One look at the photo's row of search forms for all the folded texts.
-    if (!foldedConditions.isEmpty())
-        q.where += QStringLiteral(" and exists (select 1 from %1 F where F.TOUROKUID = "
-                                  "PHOTODIARY.TOUROKUID and %2)")
-                       .arg(QString::fromLatin1(PhotoSearchForms::kTable),
-                            foldedConditions.join(QStringLiteral(" and ")));
+    q.folded = foldedConditions.join(QStringLiteral(" and "));
     return q;
 }

@@ -16,7 +16,9 @@
 // timestamp), so quotes need no doubling and the server never reads a date
 // written in the locale's format. Matched as typed, "%" and "_" in a text
 // act as LIKE wildcards; matched by search forms, every character is literal
-// and the conditions look at the photo's row of PHOTODIARY_FOLDED.
+// and the conditions look at the photo's row of PHOTODIARY_FOLDED. A photo
+// whose row was cleared by a change of its texts is not found by them until
+// it is folded again: the selection folds what is pending first.
 struct SelectionInput
 {
     struct Text
@@ -47,6 +49,8 @@ public:
     struct Query
     {
         QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
+        // The conditions on the photo's row of search forms (alias F), or empty.
+        QString folded;
         QVariantMap params;
     };
     // Why nothing was selected: the box to show.
@@ -65,7 +69,7 @@ public:
     static std::optional<Query> searchWords(const QString& text, bool folded);
 
     static QStringList allRecordsStatement();
-    static QStringList selectStatement(const QString& where);
+    static QStringList selectStatement(const QString& where, const QString& folded = {});
 
     static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
     static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }

@@ -1,5 +1,6 @@
 #include "mainwindow/SelectionCommands.h"
 
+#include "catalogue/PhotoSearchForms.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
@@ -22,6 +23,14 @@ void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& 
     ds.setSelectSql(statement);
     ds.setSelectParams(params);
     ds.open();
+}
+
+void SelectionCommands::foldPending()
+{
+    // Texts others changed since the background folding ran, so that the
+    // selection finds them; a conflict with another writer leaves them to
+    // the background folding.
+    PhotoSearchForms::foldPending(m_dm.IBDbPhotoDiary, kFoldFirst);
 }
 
 bool SelectionCommands::showAll()
@@ -54,7 +63,9 @@ std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
 {
     if (!m_commands.postTypedRecord())
         return std::nullopt;
-    reopen(RecordSelection::selectStatement(query.where), query.params);
+    if (!query.folded.isEmpty())
+        foldPending();
+    reopen(RecordSelection::selectStatement(query.where, query.folded), query.params);
     const int count = photos().recordCount();
     if (count == 0)
         m_dm.prompter().information(RecordSelection::nothingFound());

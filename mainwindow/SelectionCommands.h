@@ -32,7 +32,11 @@ public:
     // as select() reports them; nothing when the text has no word.
     std::optional<int> search(const QString& text, bool folded);
 
+    // How many photos with cleared search forms a folded selection folds first.
+    static constexpr int kFoldFirst = 200;
+
 private:
+    void foldPending();
     std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
     void reopen(const QStringList& statement, const QVariantMap& params);
