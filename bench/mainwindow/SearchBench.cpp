@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -137,6 +138,28 @@ bool selection(TFormPhotoDiary& window, const char* what, QCheckBox* box, TRetur
     return ratio <= 1.5;
 }
 
+// The toolbar's search box: two words, Enter, to the first record painted.
+bool searchBox(TFormPhotoDiary& window, const QString& words)
+{
+    window.cxPageControl->setCurrentWidget(window.cxTabSheetCard);
+    FrameTimes times;
+    for (int i = 0; i <= kRuns; ++i) {
+        window.EditKensaku->setText(words);
+        const double ms = timed([&window] {
+            emit window.EditKensaku->returnPressed();
+            QApplication::processEvents();
+        });
+        if (i > 0) // the first prepares the statements
+            times.add(ms);
+    }
+    std::printf("\nSearch box \"%s\" (%s, %d runs)\n", qPrintable(words),
+                qPrintable(window.LabelDataCount->text()), kRuns);
+    std::printf("  %-40s %s  %s\n", "Enter to first record painted", qPrintable(times.summary()),
+                times.median() <= 300 ? "ok (<= 0.3 s)" : "MISSED (> 0.3 s)");
+    window.RadioAllData->click();
+    return times.median() <= 300;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,10 +218,12 @@ int main(int argc, char** argv)
                                        QStringLiteral("その4999"));
         const bool placeOk = selection(window, "place", window.cxCheckBoxSatueiti,
                                        window.EditSatueiti, QStringLiteral("円山公園 12"));
+        const bool boxOk = searchBox(window, QStringLiteral("eos その4999"));
+        const bool boxBroadOk = searchBox(window, QStringLiteral("ｃａｎｏｎ 桜並木"));
         if (!after.prompter.finished())
             std::printf("\nunexpected prompts: %s\n",
                         qPrintable(after.prompter.failures().join(u'\n')));
-        return titleOk && placeOk && postRatio <= 1.2 ? 0 : 1;
+        return titleOk && placeOk && boxOk && boxBroadOk && postRatio <= 1.2 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "search_bench: %s\n", e.what());
         return 2;
