@@ -33,21 +33,26 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;
-    Query q{QStringLiteral("(1 = 1)"), {}, {}};
-    QStringList conditions;
+    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
+    QStringList foldedConditions, typedConditions;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString param = QStringLiteral("WORD%1").arg(i + 1);
         if (folded) {
-            conditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
-                              .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
+            const QString typed = QStringLiteral("TYPED_WORD%1").arg(i + 1);
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
+                                    .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
+            typedConditions << QStringLiteral("((%1) LIKE :%2 ESCAPE '\\')")
+                                   .arg(PhotoSearchForms::allTextsOf(QStringLiteral("P")), typed);
             q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(words[i])));
+            q.params.insert(typed, SearchFold::containsPattern(words[i]));
             continue;
         }
         q.where += QStringLiteral(" and ((%1) LIKE :%2 ESCAPE '\\')")
                        .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), param);
         q.params.insert(param, SearchFold::containsPattern(words[i]));
     }
-    q.folded = conditions.join(QStringLiteral(" and "));
+    q.folded = foldedConditions.join(QStringLiteral(" and "));
+    q.asTyped = typedConditions.join(QStringLiteral(" and "));
     return q;
 }
 
@@ -56,17 +61,26 @@ QStringList RecordSelection::allRecordsStatement()
     return selectList() << QStringLiteral("order by SATUEIBI, TOUROKUID");
 }
 
-QStringList RecordSelection::selectStatement(const QString& where, const QString& folded)
+QStringList RecordSelection::selectStatement(const QString& where)
+{
+    return selectStatement(Query{where, {}, {}, {}});
+}
+
+QStringList RecordSelection::selectStatement(const Query& query)
 {
     // The photos whose rows of search forms meet the folded conditions, read
-    // from those rows first: a look at every photo's row would cost more
-    // than its texts. The photo's columns keep their names.
+    // from those rows first (a look at every photo's row would cost more than
+    // its texts), and those whose rows are cleared (through their index) by
+    // their own texts as typed. The photo's columns keep their names.
     const QString source =
-        folded.isEmpty() ? QStringLiteral("from PHOTODIARY")
-                         : QStringLiteral("from (select PHOTODIARY.* from PHOTODIARY join %1 F on "
-                                          "F.TOUROKUID = PHOTODIARY.TOUROKUID where %2) PHOTODIARY")
-                               .arg(QString::fromLatin1(PhotoSearchForms::kTable), folded);
-    return selectList(source) << QStringLiteral("where ") << where
+        query.folded.isEmpty()
+            ? QStringLiteral("from PHOTODIARY")
+            : QStringLiteral("from (select P.* from PHOTODIARY P join %1 F on F.TOUROKUID = "
+                             "P.TOUROKUID where %2 union all select P.* from PHOTODIARY P join "
+                             "%1 F on F.TOUROKUID = P.TOUROKUID where F.FOLDED is null and %3) "
+                             "PHOTODIARY")
+                  .arg(QString::fromLatin1(PhotoSearchForms::kTable), query.folded, query.asTyped);
+    return selectList(source) << QStringLiteral("where ") << query.where
                               << QStringLiteral(" order by SATUEIBI, TOUROKUID");
 }
 
@@ -89,7 +103,7 @@ RecordSelection::build(const SelectionInput& in)
     if (!anyTicked)
         return Refusal{MessageKind::Warning, nothingTicked()};
 
-    Query q{QStringLiteral("(1 = 1)"), {}, {}};
+    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
     if (in.favourite)
         q.where += QStringLiteral(" and (OKINIIRI = 1) ");
     if (in.important)
@@ -115,7 +129,7 @@ RecordSelection::build(const SelectionInput& in)
                             QDateTime(in.shot.to.addDays(1), QTime(0, 0)));
         }
     }
-    QStringList foldedConditions;
+    QStringList foldedConditions, typedConditions;
     for (const TextCondition& c : texts) {
         if (!c.input.ticked)
             continue;
@@ -124,9 +138,12 @@ RecordSelection::build(const SelectionInput& in)
             return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
         const QString column = QString::fromLatin1(c.column);
         if (in.folded) {
-            const QString param = QStringLiteral("FOLDED_") + column;
-            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, param);
-            q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(text)));
+            const QString folded = QStringLiteral("FOLDED_") + column;
+            const QString typed = QStringLiteral("TYPED_") + column;
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, folded);
+            typedConditions << QStringLiteral("(P.%1 LIKE :%2 ESCAPE '\\')").arg(column, typed);
+            q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
+            q.params.insert(typed, SearchFold::containsPattern(text));
             continue;
         }
         // "%" and "_" typed by the user still act as LIKE wildcards.
@@ -134,5 +151,6 @@ RecordSelection::build(const SelectionInput& in)
         q.params.insert(column, QStringLiteral("%") + text + QStringLiteral("%"));
     }
     q.folded = foldedConditions.join(QStringLiteral(" and "));
+    q.asTyped = typedConditions.join(QStringLiteral(" and "));
     return q;
 }

@@ -17,8 +17,8 @@
 // written in the locale's format. Matched as typed, "%" and "_" in a text
 // act as LIKE wildcards; matched by search forms, every character is literal
 // and the conditions look at the photo's row of PHOTODIARY_FOLDED. A photo
-// whose row was cleared by a change of its texts is not found by them until
-// it is folded again: the selection folds what is pending first.
+// whose row was cleared by a change of its texts is found by its texts as
+// typed until it is folded again (the selection folds some first).
 struct SelectionInput
 {
     struct Text
@@ -49,8 +49,11 @@ public:
     struct Query
     {
         QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
-        // The conditions on the photo's row of search forms (alias F), or empty.
+        // The conditions on the photo's row of search forms (alias F), or
+        // empty; and the same texts as typed on the photo (alias P), for the
+        // photos whose rows are cleared.
         QString folded;
+        QString asTyped;
         QVariantMap params;
     };
     // Why nothing was selected: the box to show.
@@ -69,7 +72,8 @@ public:
     static std::optional<Query> searchWords(const QString& text, bool folded);
 
     static QStringList allRecordsStatement();
-    static QStringList selectStatement(const QString& where, const QString& folded = {});
+    static QStringList selectStatement(const QString& where);
+    static QStringList selectStatement(const Query& query);
 
     static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
     static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }

@@ -65,7 +65,7 @@ std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
         return std::nullopt;
     if (!query.folded.isEmpty())
         foldPending();
-    reopen(RecordSelection::selectStatement(query.where, query.folded), query.params);
+    reopen(RecordSelection::selectStatement(query), query.params);
     const int count = photos().recordCount();
     if (count == 0)
         m_dm.prompter().information(RecordSelection::nothingFound());
