@@ -41,7 +41,8 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
             const QString typed = QStringLiteral("TYPED_WORD%1").arg(i + 1);
             foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
                                     .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
-            typedConditions << QStringLiteral("((%1) LIKE :%2 ESCAPE '\\')")
+            typedConditions << QStringLiteral("(iif(F.FOLDED is null, %1, null) LIKE :%2 "
+                                              "ESCAPE '\\')")
                                    .arg(PhotoSearchForms::allTextsOf(QStringLiteral("P")), typed);
             q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(words[i])));
             q.params.insert(typed, SearchFold::containsPattern(words[i]));
@@ -71,7 +72,9 @@ QStringList RecordSelection::selectStatement(const Query& query)
     // The photos whose rows of search forms meet the folded conditions, read
     // from those rows first (a look at every photo's row would cost more than
     // its texts), and those whose rows are cleared (through their index) by
-    // their own texts as typed. The photo's columns keep their names.
+    // their own texts as typed. The photo's columns keep their names. The
+    // conditions as typed name F too, or the server would test them on every
+    // photo before it joins the few cleared rows.
     const QString source =
         query.folded.isEmpty()
             ? QStringLiteral("from PHOTODIARY")
@@ -141,7 +144,9 @@ RecordSelection::build(const SelectionInput& in)
             const QString folded = QStringLiteral("FOLDED_") + column;
             const QString typed = QStringLiteral("TYPED_") + column;
             foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, folded);
-            typedConditions << QStringLiteral("(P.%1 LIKE :%2 ESCAPE '\\')").arg(column, typed);
+            typedConditions << QStringLiteral("(iif(F.FOLDED is null, P.%1, null) LIKE :%2 "
+                                              "ESCAPE '\\')")
+                                   .arg(column, typed);
             q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
             q.params.insert(typed, SearchFold::containsPattern(text));
             continue;
