@@ -200,7 +200,7 @@ int main(int argc, char** argv)
                     foldedRows += std::max(n, 0);
             });
         }
-        std::printf("Search forms for %d photos: upgrade step %.0f ms (texts as written), "
+        std::printf("Search forms for %d photos: upgrade step %.0f ms (rows cleared), "
                     "folding %.0f ms = %.0f photos/s\n",
                     foldedRows, stepMs, foldMs, foldedRows / (foldMs / 1000.0));
 
