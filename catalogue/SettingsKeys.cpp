@@ -26,6 +26,12 @@ SettingsKey SettingsKeys::siteiSize()
             QStringLiteral("1")};
 }
 
+SettingsKey SettingsKeys::foldSearch()
+{
+    return {QStringLiteral("Sentaku"), QStringLiteral("YuragiMusi"), SettingsKind::Boolean,
+            QStringLiteral("1")};
+}
+
 SettingsKey SettingsKeys::fr3Filename(const QString& documentsFolder)
 {
     return {QStringLiteral("FreePrint"), QStringLiteral("fr3Filename"), SettingsKind::Text,
@@ -84,6 +90,7 @@ std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
             databaseName(),
             destWidth(),
             siteiSize(),
+            foldSearch(),
             fr3Filename(documentsFolder),
             wardenixAdminPassword(),
             backupReminderDays(),

@@ -16,6 +16,8 @@ public:
     static SettingsKey destWidth();
     // "GazouSize"/"SiteiSize": reduce imported pictures to destWidth.
     static SettingsKey siteiSize();
+    // "Sentaku"/"YuragiMusi": the selection matches texts by their search forms.
+    static SettingsKey foldSearch();
     // "FreePrint"/"fr3Filename": the report template loaded last.
     static SettingsKey fr3Filename(const QString& documentsFolder);
 

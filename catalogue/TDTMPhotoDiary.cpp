@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
+#include "catalogue/PhotoSearchForms.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "data/DatabaseError.h"
@@ -179,11 +180,31 @@ void TDTMPhotoDiary::readCatalogueVersion()
     IBDataSetPhotoDiary.setKeptCount(keepsPhotoCount());
 }
 
+void TDTMPhotoDiary::storeSearchForm()
+{
+    DataSet& photos = IBDataSetPhotoDiary;
+    if (!keepsSearchForms() || !photos.hasPendingRecord())
+        return;
+    const QVariantMap folded = PhotoSearchForms::foldedRow(
+        [&photos](const QString& column) { return photos.fieldByName(column)->asString(); });
+    PhotoSearchForms::store(IBDbPhotoDiary, IBTranPhotoDiary,
+                            photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger(), folded);
+}
+
+void TDTMPhotoDiary::foldPendingSearchForms()
+{
+    if (keepsSearchForms())
+        searchFormFolder.start();
+    else
+        searchFormFolder.stop();
+}
+
 void TDTMPhotoDiary::announceConnection()
 {
     // Its additions are left alone, and the program works as usual.
     if (m_catalogueVersion > CatalogueVersion::kNewest)
         m_prompter.warning(CatalogueVersion::newerWarning(m_catalogueVersion));
+    foldPendingSearchForms();
     emit connected();
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/HeldRecord.h"
 #include "catalogue/PhotoReportData.h"
+#include "catalogue/SearchFormFolder.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
@@ -47,6 +48,15 @@ public:
     int catalogueVersion() const { return m_catalogueVersion; }
     // Whether the database keeps the photo table's row count (KeptCount).
     bool keepsPhotoCount() const { return m_catalogueVersion >= CatalogueVersion::kKeptPhotoCount; }
+    // Whether the photos' texts are kept in their search form (PhotoSearchForms).
+    bool keepsSearchForms() const { return m_catalogueVersion >= CatalogueVersion::kSearchForms; }
+    // Writes the search form of the photo being posted, in the photo
+    // transaction, once the photo itself is written; nothing on an older
+    // catalogue or when no record is being posted.
+    void storeSearchForm();
+    // Starts folding, in the background, the search forms still as written
+    // (texts changed by others since); after each connection and refresh.
+    void foldPendingSearchForms();
     // The two ends of every connection, for each way of making one: right
     // after the attachment, before the datasets open (so their statements
     // can follow the version; throws when it cannot be read), and once
@@ -84,6 +94,8 @@ public:
     DataSource DsrKeywordSetteiSentaku;
     SqlStatement IBSQLGetRecNum;
     SqlStatement IBSQLGetID;
+    // Folds the search forms that are still as written, after each connection.
+    SearchFormFolder searchFormFolder{IBDbPhotoDiary};
 
     // The printing objects: the report (the built-in list until a template
     // is loaded), the photo dataset as reports see it, and the template

@@ -46,6 +46,7 @@ RecordCommands::~RecordCommands()
 void RecordCommands::commitWrite()
 {
     try {
+        m_dm.storeSearchForm();
         m_dm.IBTranPhotoDiary.commitRetaining();
     } catch (const DatabaseError&) {
         undoFailedWrite();
@@ -317,6 +318,7 @@ void RecordCommands::refresh()
     ds.close();
     ds.open();
     m_renewal.reopenLists();
+    m_dm.foldPendingSearchForms();
     ds.locate(kShootingDate, remembered); // stays on the first record when none matches
 }
 

@@ -1,6 +1,10 @@
 #include "mainwindow/RecordSelection.h"
 
+#include "catalogue/PhotoSearchForms.h"
+#include "search/SearchFold.h"
+
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -11,17 +15,47 @@ struct TextCondition
     const char* missing;
 };
 
-QStringList selectList()
+QStringList selectList(const QString& source = QStringLiteral("from PHOTODIARY"))
 {
     return {QStringLiteral("select BIKOU, CAMERA, DIRNAME, FILENAME, GAZOU,"),
             QStringLiteral("  HOZONBI, JUUYOU, MAKER, OKINIIRI, OUBOBI, OUBOSAKI,"),
             QStringLiteral("  OUBOSAKUHINKA, OUBOTHEME, OUBOTITLE, REGISTRANT, SATUEIBI,"),
             QStringLiteral("  SATUEISHA, SATUEITI, SATUEIYOUSI, SIMEKIRIBI, THEME, TITLE, KEYWORD, "
                            "TOUROKUID "),
-            QStringLiteral("from PHOTODIARY")};
+            source};
 }
 
 } // namespace
+
+std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString& text, bool folded)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
+    QStringList foldedConditions, typedConditions;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString param = QStringLiteral("WORD%1").arg(i + 1);
+        if (folded) {
+            const QString typed = QStringLiteral("TYPED_WORD%1").arg(i + 1);
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
+                                    .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
+            typedConditions << QStringLiteral("(iif(F.FOLDED is null, %1, null) LIKE :%2 "
+                                              "ESCAPE '\\')")
+                                   .arg(PhotoSearchForms::allTextsOf(QStringLiteral("P")), typed);
+            q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(words[i])));
+            q.params.insert(typed, SearchFold::containsPattern(words[i]));
+            continue;
+        }
+        q.where += QStringLiteral(" and ((%1) LIKE :%2 ESCAPE '\\')")
+                       .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")), param);
+        q.params.insert(param, SearchFold::containsPattern(words[i]));
+    }
+    q.folded = foldedConditions.join(QStringLiteral(" and "));
+    q.asTyped = typedConditions.join(QStringLiteral(" and "));
+    return q;
+}
 
 QStringList RecordSelection::allRecordsStatement()
 {
@@ -30,8 +64,27 @@ QStringList RecordSelection::allRecordsStatement()
 
 QStringList RecordSelection::selectStatement(const QString& where)
 {
-    return selectList() << QStringLiteral("where ") << where
-                        << QStringLiteral(" order by SATUEIBI, TOUROKUID");
+    return selectStatement(Query{where, {}, {}, {}});
+}
+
+QStringList RecordSelection::selectStatement(const Query& query)
+{
+    // The photos whose rows of search forms meet the folded conditions, read
+    // from those rows first (a look at every photo's row would cost more than
+    // its texts), and those whose rows are cleared (through their index) by
+    // their own texts as typed. The photo's columns keep their names. The
+    // conditions as typed name F too, or the server would test them on every
+    // photo before it joins the few cleared rows.
+    const QString source =
+        query.folded.isEmpty()
+            ? QStringLiteral("from PHOTODIARY")
+            : QStringLiteral("from (select P.* from PHOTODIARY P join %1 F on F.TOUROKUID = "
+                             "P.TOUROKUID where %2 union all select P.* from PHOTODIARY P join "
+                             "%1 F on F.TOUROKUID = P.TOUROKUID where F.FOLDED is null and %3) "
+                             "PHOTODIARY")
+                  .arg(QString::fromLatin1(PhotoSearchForms::kTable), query.folded, query.asTyped);
+    return selectList(source) << QStringLiteral("where ") << query.where
+                              << QStringLiteral(" order by SATUEIBI, TOUROKUID");
 }
 
 std::variant<RecordSelection::Query, RecordSelection::Refusal>
@@ -53,7 +106,7 @@ RecordSelection::build(const SelectionInput& in)
     if (!anyTicked)
         return Refusal{MessageKind::Warning, nothingTicked()};
 
-    Query q{QStringLiteral("(1 = 1)"), {}};
+    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
     if (in.favourite)
         q.where += QStringLiteral(" and (OKINIIRI = 1) ");
     if (in.important)
@@ -79,6 +132,7 @@ RecordSelection::build(const SelectionInput& in)
                             QDateTime(in.shot.to.addDays(1), QTime(0, 0)));
         }
     }
+    QStringList foldedConditions, typedConditions;
     for (const TextCondition& c : texts) {
         if (!c.input.ticked)
             continue;
@@ -86,9 +140,22 @@ RecordSelection::build(const SelectionInput& in)
         if (text.isEmpty())
             return Refusal{MessageKind::Information, QString::fromUtf8(c.missing)};
         const QString column = QString::fromLatin1(c.column);
+        if (in.folded) {
+            const QString folded = QStringLiteral("FOLDED_") + column;
+            const QString typed = QStringLiteral("TYPED_") + column;
+            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, folded);
+            typedConditions << QStringLiteral("(iif(F.FOLDED is null, P.%1, null) LIKE :%2 "
+                                              "ESCAPE '\\')")
+                                   .arg(column, typed);
+            q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
+            q.params.insert(typed, SearchFold::containsPattern(text));
+            continue;
+        }
         // "%" and "_" typed by the user still act as LIKE wildcards.
         q.where += QStringLiteral(" and (%1 LIKE :%1)").arg(column);
         q.params.insert(column, QStringLiteral("%") + text + QStringLiteral("%"));
     }
+    q.folded = foldedConditions.join(QStringLiteral(" and "));
+    q.asTyped = typedConditions.join(QStringLiteral(" and "));
     return q;
 }

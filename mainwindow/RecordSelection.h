@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <variant>
 
 // The record selection of the bottom panel as data: which conditions are
@@ -13,7 +14,11 @@
 // statement. User text and dates never go into the SQL text: each becomes a
 // named parameter (":SATUEITI" with "%" + text + "%", ":SATUEIBI_FROM" as a
 // timestamp), so quotes need no doubling and the server never reads a date
-// written in the locale's format.
+// written in the locale's format. Matched as typed, "%" and "_" in a text
+// act as LIKE wildcards; matched by search forms, every character is literal
+// and the conditions look at the photo's row of PHOTODIARY_FOLDED. A photo
+// whose row was cleared by a change of its texts is found by its texts as
+// typed until it is folded again (the selection folds some first).
 struct SelectionInput
 {
     struct Text
@@ -28,6 +33,9 @@ struct SelectionInput
         QDate from, to;           // the dates they hold; null when none
     };
 
+    // The text conditions match by search forms (SearchFold) rather than as
+    // typed; only on a catalogue that keeps them.
+    bool folded = false;
     bool favourite = false;
     bool important = false;
     bool contestEntry = false;
@@ -41,6 +49,11 @@ public:
     struct Query
     {
         QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
+        // The conditions on the photo's row of search forms (alias F), or
+        // empty; and the same texts as typed on the photo (alias P), for the
+        // photos whose rows are cleared.
+        QString folded;
+        QString asTyped;
         QVariantMap params;
     };
     // Why nothing was selected: the box to show.
@@ -53,8 +66,14 @@ public:
     // The conditions in their fixed order, or the first reason to refuse.
     static std::variant<Query, Refusal> build(const SelectionInput& input);
 
+    // The search box: every word (separated by blanks) somewhere in the
+    // photo's texts, by search forms when `folded`, else as typed (every
+    // character literal either way). Nothing for a text without words.
+    static std::optional<Query> searchWords(const QString& text, bool folded);
+
     static QStringList allRecordsStatement();
     static QStringList selectStatement(const QString& where);
+    static QStringList selectStatement(const Query& query);
 
     static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
     static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }

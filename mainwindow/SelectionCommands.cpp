@@ -1,5 +1,6 @@
 #include "mainwindow/SelectionCommands.h"
 
+#include "catalogue/PhotoSearchForms.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
@@ -24,6 +25,14 @@ void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& 
     ds.open();
 }
 
+void SelectionCommands::foldPending()
+{
+    // Texts others changed since the background folding ran, so that the
+    // selection finds them; a conflict with another writer leaves them to
+    // the background folding.
+    PhotoSearchForms::foldPending(m_dm.IBDbPhotoDiary, kFoldFirst);
+}
+
 bool SelectionCommands::showAll()
 {
     if (!m_commands.postTypedRecord())
@@ -39,10 +48,24 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
         m_dm.prompter().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
         return std::nullopt;
     }
+    return apply(std::get<RecordSelection::Query>(built));
+}
+
+std::optional<int> SelectionCommands::search(const QString& text, bool folded)
+{
+    const auto query = RecordSelection::searchWords(text, folded);
+    if (!query)
+        return std::nullopt;
+    return apply(*query);
+}
+
+std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
+{
     if (!m_commands.postTypedRecord())
         return std::nullopt;
-    const auto& query = std::get<RecordSelection::Query>(built);
-    reopen(RecordSelection::selectStatement(query.where), query.params);
+    if (!query.folded.isEmpty())
+        foldPending();
+    reopen(RecordSelection::selectStatement(query), query.params);
     const int count = photos().recordCount();
     if (count == 0)
         m_dm.prompter().information(RecordSelection::nothingFound());

@@ -28,7 +28,16 @@ public:
     // reading (the records shown stay as they were).
     std::optional<int> select(const SelectionInput& input);
 
+    // The search box's Enter: the records holding every word of `text`,
+    // as select() reports them; nothing when the text has no word.
+    std::optional<int> search(const QString& text, bool folded);
+
+    // How many photos with cleared search forms a folded selection folds first.
+    static constexpr int kFoldFirst = 200;
+
 private:
+    void foldPending();
+    std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
     void reopen(const QStringList& statement, const QVariantMap& params);
 

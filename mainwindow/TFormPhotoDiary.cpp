@@ -33,10 +33,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -122,6 +124,7 @@ void TFormPhotoDiary::FormCreate()
     setWindowTitle(QStringLiteral("ルクスノート - ") + exeName);
     // The data module is connected before the window exists.
     showCatalogueNotice();
+    showFoldingChoice();
 }
 
 void TFormPhotoDiary::showCatalogueNotice()
@@ -131,6 +134,25 @@ void TFormPhotoDiary::showCatalogueNotice()
     const QString notice = m_dm.upgradeNotice();
     LabelCatalogueNotice->setText(notice);
     statusBar()->setVisible(!notice.isEmpty());
+}
+
+void TFormPhotoDiary::showFoldingChoice()
+{
+    const bool kept = m_dm.keepsSearchForms();
+    bool wanted = false;
+    {
+        auto session = m_dm.settings().open();
+        wanted = session->readBool(SettingsKeys::foldSearch());
+    }
+    const QSignalBlocker blocker(cxCheckBoxYuragi);
+    cxCheckBoxYuragi->setEnabled(kept);
+    cxCheckBoxYuragi->setChecked(kept && wanted);
+}
+
+void TFormPhotoDiary::cxCheckBoxYuragiClick(bool checked)
+{
+    auto session = m_dm.settings().open();
+    session->writeBool(SettingsKeys::foldSearch(), checked);
 }
 
 void TFormPhotoDiary::setRecordCounter(const QString& caption)
@@ -209,6 +231,16 @@ void TFormPhotoDiary::connectHandlers()
     connect(cxGridDBTPhoto, &BandedGrid::cellClicked, this,
             &TFormPhotoDiary::cxGridDBTPhotoCellClick);
     connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showCatalogueNotice);
+    connect(&m_dm, &TDTMPhotoDiary::connected, this, &TFormPhotoDiary::showFoldingChoice);
+    connect(cxCheckBoxYuragi, &QCheckBox::clicked, this, &TFormPhotoDiary::cxCheckBoxYuragiClick);
+    connect(EditKensaku, &QLineEdit::returnPressed, this, &TFormPhotoDiary::EditKensakuEnter);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), EditKensaku, nullptr, nullptr,
+                          Qt::WidgetShortcut),
+            &QShortcut::activated, this, &TFormPhotoDiary::EditKensakuEscape);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        EditKensaku->setFocus(Qt::ShortcutFocusReason);
+        EditKensaku->selectAll();
+    });
     connect(&m_dm.IBTableTheme, &DataSet::recordChanged, this, [this] {
         // The selection panel's theme box offers the theme list.
         const QString current = LookupComboEditTheme->currentText();
@@ -272,10 +304,39 @@ void TFormPhotoDiary::RadioAllDataClick()
 void TFormPhotoDiary::cxButtonSelectDataClick()
 {
     const std::optional<int> count = m_selection.select(selectionInput());
+    if (count)
+        showSelectionCount(*count);
+}
+
+void TFormPhotoDiary::showSelectionCount(int count)
+{
+    LabelDataCount->setText(QStringLiteral("件数：") + QString::number(count));
+    LabelDataCount->setVisible(true);
+}
+
+void TFormPhotoDiary::EditKensakuEnter()
+{
+    if (EditKensaku->text().trimmed().isEmpty()) {
+        EditKensakuEscape();
+        return;
+    }
+    const std::optional<int> count =
+        m_selection.search(EditKensaku->text(), m_dm.keepsSearchForms());
     if (!count)
         return;
-    LabelDataCount->setText(QStringLiteral("件数：") + QString::number(*count));
-    LabelDataCount->setVisible(true);
+    showSelectionCount(*count);
+    // A selection is in force: すべてのデータを表示する returns from it.
+    const QSignalBlocker blocker(RadioSitei);
+    RadioSitei->setChecked(true);
+}
+
+void TFormPhotoDiary::EditKensakuEscape()
+{
+    EditKensaku->clear();
+    if (RadioAllData->isChecked())
+        return;
+    RadioAllData->setChecked(true);
+    RadioAllDataClick();
 }
 
 SelectionInput TFormPhotoDiary::selectionInput() const
@@ -284,6 +345,7 @@ SelectionInput TFormPhotoDiary::selectionInput() const
         return SelectionInput::Text{box->isChecked(), value};
     };
     SelectionInput in;
+    in.folded = cxCheckBoxYuragi->isEnabled() && cxCheckBoxYuragi->isChecked();
     in.favourite = cxCheckBoxOkiniiri->isChecked();
     in.important = cxCheckBoxJuuyou->isChecked();
     in.contestEntry = cxCheckBoxOubosakuhin->isChecked();

@@ -22,6 +22,7 @@ class TFormGazouSize;
 class TFormSettei;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -95,6 +96,9 @@ public:
     QToolButton* SpBtnDBRefresh = nullptr;
     QPushButton* BitBtnFreeInsatu = nullptr;
     QPushButton* BitBtnFreeDesign = nullptr;
+    // 検索: words found in every text of the photos (Ctrl+F moves here);
+    // Enter selects, Esc returns to every record.
+    QLineEdit* EditKensaku = nullptr;
     QPushButton* BitBtnSettei = nullptr;
     QToolButton* SButtonVersion = nullptr;
     QToolButton* SBHelp = nullptr;
@@ -165,6 +169,9 @@ public:
     TReturnEdit* EditOuboTitle = nullptr;
     QPushButton* cxButtonSelectData = nullptr;
     QCheckBox* cxCheckBoxKeyword = nullptr;
+    // The text conditions match by search forms; remembered in the settings,
+    // off and disabled on a catalogue that does not keep them.
+    QCheckBox* cxCheckBoxYuragi = nullptr;
     QComboBox* LookupComboEditKeyword = nullptr;
     QPushButton* BitBtnClose = nullptr;
 
@@ -185,6 +192,8 @@ private:
     void connectHandlers();
     void FormCreate();
     void showCatalogueNotice();
+    void showFoldingChoice();
+    void cxCheckBoxYuragiClick(bool checked);
 
     void cxDBLookupComboThemePropertiesChange(const QString& theme);
     void LookupComboEditThemePropertiesChange(const QString& theme);
@@ -204,6 +213,9 @@ private:
     void RadioSiteiClick();
     void RadioAllDataClick();
     void cxButtonSelectDataClick();
+    void EditKensakuEnter();
+    void EditKensakuEscape();
+    void showSelectionCount(int count);
     SelectionInput selectionInput() const;
 
     TDTMPhotoDiary& m_dm;

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -77,6 +78,14 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
     row->addWidget(BitBtnFreeInsatu);
     row->addWidget(BitBtnFreeDesign);
     row->addStretch(1);
+    EditKensaku = new QLineEdit(parent);
+    EditKensaku->setPlaceholderText(QStringLiteral("検索"));
+    EditKensaku->setToolTip(
+        QStringLiteral("空白で区切った語をすべて含む写真を選びます（Ctrl+F、Enterで選択、Escで"
+                       "すべてのデータ）"));
+    EditKensaku->setClearButtonEnabled(true);
+    EditKensaku->setMinimumWidth(160);
+    row->addWidget(EditKensaku);
     BitBtnSettei = new QPushButton(QStringLiteral("設定"), parent);
     SButtonVersion = new QToolButton(parent);
     SButtonVersion->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -334,6 +343,9 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     LookupComboEditKeyword = new QComboBox(PanelBottomRight);
     LookupComboEditKeyword->setEditable(true);
     LookupComboEditKeyword->setMaxVisibleItems(15);
+    cxCheckBoxYuragi = check(QStringLiteral("ゆらぎを区別しない"));
+    cxCheckBoxYuragi->setToolTip(
+        QStringLiteral("ひらがなとカタカナ、全角と半角、大文字と小文字を同じ文字として探します"));
 
     grid->addWidget(cxCheckBoxOkiniiri, 0, 0);
     grid->addWidget(cxCheckBoxJuuyou, 0, 1);
@@ -361,6 +373,7 @@ QWidget* TFormPhotoDiary::buildBottomPanel()
     grid->addWidget(EditOuboTheme, 1, 6);
     grid->addWidget(cxCheckBoxOuboTitle, 2, 5);
     grid->addWidget(EditOuboTitle, 2, 6);
+    grid->addWidget(cxCheckBoxYuragi, 3, 5, 1, 2);
     grid->addWidget(cxButtonSelectData, 0, 7, 4, 1);
     PanelBottomRight->setEnabled(false);
     row->addWidget(PanelBottomRight, 1);

@@ -1,6 +1,7 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "catalogue/BackupRecord.h"
+#include "catalogue/PhotoSearchForms.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -109,6 +110,10 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          KeptCount::createStatements(QStringLiteral("PHOTODIARY")), true},
         {4, "the note of the last verified backup, readable by every user",
          BackupRecord::createStatements()},
+        {5,
+         "the photos' texts in their search form, one row a photo kept by triggers (folded by "
+         "the program as it goes)",
+         PhotoSearchForms::createStatements(), PhotoSearchForms::prepareStatements(), true},
     };
     return list;
 }

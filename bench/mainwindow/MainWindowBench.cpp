@@ -319,6 +319,8 @@ bool Bench::selection()
 {
     m_window.cxPageControl->setCurrentWidget(m_window.cxTabSheetCard);
     m_window.RadioSitei->click();
+    // Matched as typed, as the bare select below matches.
+    m_window.cxCheckBoxYuragi->setChecked(false);
     m_window.cxCheckBoxSatueiti->setChecked(true);
     m_window.EditSatueiti->setText(QStringLiteral("円山公園 12"));
     m_window.cxCheckBoxTitle->setChecked(true);

@@ -68,6 +68,17 @@ const Column kColumns[] = {
     {"PHOTODIARY_ROWS", "DELTA", Integer, 0, true},
     {"CATALOGUE_BACKUP", "MADE_AT", Timestamp, 0, true},
     {"CATALOGUE_BACKUP", "MADE_BY", Varchar, 63, true},
+    {"PHOTODIARY_FOLDED", "TOUROKUID", Integer, 0, true},
+    {"PHOTODIARY_FOLDED", "SATUEITI", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "THEME", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "KEYWORD", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "TITLE", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "SATUEIYOUSI", Blob, 1, false},
+    {"PHOTODIARY_FOLDED", "OUBOSAKI", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "OUBOTHEME", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "OUBOTITLE", Varchar, 100, false},
+    {"PHOTODIARY_FOLDED", "ALLTEXTS", Blob, 1, false},
+    {"PHOTODIARY_FOLDED", "FOLDED", Smallint, 0, false},
 };
 
 class SchemaTest : public testing::Test

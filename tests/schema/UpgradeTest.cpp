@@ -1,5 +1,6 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
+#include "catalogue/PhotoSearchForms.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
@@ -161,7 +162,8 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
         EXPECT_TRUE(after.count(row)) << row.join(u' ').toStdString();
     const QStringList added{
         QLatin1String(CatalogueVersion::kTable), QStringLiteral("PHOTODIARY_ROWS"),
-        QStringLiteral("PHOTODIARY_ROWS_FOLD"), QLatin1String(BackupRecord::kTable)};
+        QStringLiteral("PHOTODIARY_ROWS_FOLD"), QLatin1String(BackupRecord::kTable),
+        QString::fromLatin1(PhotoSearchForms::kTable)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
@@ -293,6 +295,52 @@ TEST(CatalogueUpgrade, ThePhotoCountIsKeptThroughEveryWriterAndFold)
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.category(), DatabaseError::Category::Privilege) << e.what();
     }
+}
+
+// Every photo has its row of search forms from the step on: as written until
+// a program folds it, and as written again once anybody changes a text.
+TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kSearchForms - 1);
+    catalogue.grantAll(QStringLiteral("sato"));
+    auto admin = catalogue.open();
+    ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*), count(F.TITLE), count(F.FOLDED) from "
+                                          "PHOTODIARY P join PHOTODIARY_FOLDED F on F.TOUROKUID = "
+                                          "P.TOUROKUID")),
+              (Rows{{"20", "0", "0"}}));
+
+    // A member folds them all, a chunk at a time.
+    auto sato = catalogue.open(QStringLiteral("SATO"));
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 15);
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 5);
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 0);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED "
+                                          "where FOLDED = 1")),
+              (Rows{{"20"}}));
+
+    // Plain SQL changes a title and a text that is not selected on (the
+    // camera) and deletes a photo: the rows are cleared; a new shooting date
+    // leaves its row folded.
+    runInOwnTransaction(*admin,
+                        QStringLiteral("update PHOTODIARY set TITLE = 'ｴﾉｼﾏ' where TOUROKUID = 1"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set CAMERA = 'ﾆｺﾝ' "
+                                               "where TOUROKUID = 2"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set SATUEIBI = SATUEIBI + 1 "
+                                               "where TOUROKUID = 4"));
+    runInOwnTransaction(*admin, QStringLiteral("delete from PHOTODIARY where TOUROKUID = 3"));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TOUROKUID from PHOTODIARY_FOLDED "
+                                          "where FOLDED is null")),
+              (Rows{{"1"}, {"2"}}));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
+                                          "where TOUROKUID = 1")),
+              (Rows{{""}}));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY_FOLDED")),
+              (Rows{{"19"}}));
+    EXPECT_EQ(PhotoSearchForms::foldPending(*sato, 15), 2);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
+                                          "where TOUROKUID = 1")),
+              (Rows{{"エノシマ"}}));
 }
 
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
