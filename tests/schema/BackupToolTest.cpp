@@ -39,13 +39,20 @@ struct ToolRun
 class BackupTool : public ::testing::Test
 {
 protected:
-    BackupTool() : server(TestServer::get()) { EXPECT_TRUE(files.isValid()); }
+    BackupTool()
+        : server(TestServer::get()), folder(server.root + QStringLiteral("/data/") +
+                                            QUuid::createUuid().toString(QUuid::Id128))
+    {
+        EXPECT_TRUE(files.isValid());
+        EXPECT_TRUE(QDir().mkpath(folder));
+    }
 
-    // A database name on the server that nothing uses yet.
+    // A database name on the server that nothing uses yet, in this test's own
+    // folder: the tests running beside it on the same server leave their
+    // scratch databases in folders of their own.
     QString newName() const
     {
-        return server.connectionString(server.root + QStringLiteral("/data/") +
-                                       QUuid::createUuid().toString(QUuid::Id128) +
+        return server.connectionString(folder + u'/' + QUuid::createUuid().toString(QUuid::Id128) +
                                        QStringLiteral(".fdb"));
     }
     QString newCatalogue(bool demo = true, int version = CatalogueVersion::kNewest) const
@@ -97,8 +104,8 @@ protected:
     // Scratch databases of a read-back left on the server's disk.
     QStringList leftScratch() const
     {
-        return QDir(server.root + QStringLiteral("/data"))
-            .entryList({QStringLiteral(".luxnote-verify-*")}, QDir::Files | QDir::Hidden);
+        return QDir(folder).entryList({QStringLiteral(".luxnote-verify-*")},
+                                      QDir::Files | QDir::Hidden);
     }
 
     ToolRun run(const QStringList& arguments) const
@@ -130,6 +137,7 @@ protected:
     }
 
     TestServer server;
+    QString folder; // on the server, this test's own
     QTemporaryDir files;
 };
 
