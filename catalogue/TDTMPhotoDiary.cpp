@@ -6,6 +6,7 @@
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/SearchSynonymList.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "data/DatabaseError.h"
@@ -62,6 +63,7 @@ TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, Prompter& prompt
       IBTableSatueisha(IBDbPhotoDiary, IBTranPhotoDiary),
       IBTableKeyword(IBDbPhotoDiary, IBTranPhotoDiary),
       IBTableKeyword4SetteiSentaku(IBDbPhotoDiary, IBTranPhotoDiary),
+      IBTableSynonym(IBDbPhotoDiary, IBTranPhotoDiary),
       IBSQLGetRecNum(IBDbPhotoDiary, IBTranPhotoDiary),
       IBSQLGetID(IBDbPhotoDiary, IBTranPhotoDiary), m_settings(settings), m_prompter(prompter),
       m_documentsRoot(documentsRoot)
@@ -91,6 +93,8 @@ TDTMPhotoDiary::TDTMPhotoDiary(AbstractSettingsStore& settings, Prompter& prompt
     DsrKeyword.setDataSet(&IBTableKeyword);
     IBTableKeyword4SetteiSentaku.setTableName(QStringLiteral("KEYWORD"));
     DsrKeywordSetteiSentaku.setDataSet(&IBTableKeyword4SetteiSentaku);
+    IBTableSynonym.setTableName(QString::fromLatin1(SearchSynonymList::kTable));
+    IBTableSynonym.setIndexName(QString::fromLatin1(SearchSynonymList::kOrderIndex));
 
     IBSQLGetID.setSql(
         QStringList{QStringLiteral("SELECT GEN_ID(GEN_PHOTODIARY_ID, 1) AS TOUROKUID "),

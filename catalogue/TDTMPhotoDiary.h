@@ -50,6 +50,7 @@ public:
     bool keepsPhotoCount() const { return m_catalogueVersion >= CatalogueVersion::kKeptPhotoCount; }
     // Whether the photos' texts are kept in their search form (PhotoSearchForms).
     bool keepsSearchForms() const { return m_catalogueVersion >= CatalogueVersion::kSearchForms; }
+    bool keepsSynonyms() const { return m_catalogueVersion >= CatalogueVersion::kSynonyms; }
     // Writes the search form of the photo being posted, in the photo
     // transaction, once the photo itself is written; nothing on an older
     // catalogue or when no record is being posted.
@@ -92,6 +93,8 @@ public:
     DataSource DsrKeyword;
     Table IBTableKeyword4SetteiSentaku;
     DataSource DsrKeywordSetteiSentaku;
+    // The search synonyms, opened by the settings window only.
+    Table IBTableSynonym;
     SqlStatement IBSQLGetRecNum;
     SqlStatement IBSQLGetID;
     // Folds the search forms that are still as written, after each connection.

@@ -25,9 +25,36 @@ QStringList selectList(const QString& source = QStringLiteral("from PHOTODIARY")
             source};
 }
 
+// The condition that `column` (of the rows of search forms) holds the typed
+// text: folded as it is, or, through the synonyms that can matter, in both
+// texts. Every text is a parameter named after `param`.
+QString foldedMatch(const QString& column, const QString& param, const QString& typed,
+                    const SearchSynonyms& synonyms, QVariantMap& params)
+{
+    const QString folded = SearchFold::fold(typed);
+    params.insert(param, SearchFold::containsPattern(folded));
+    QString condition = QStringLiteral("(%1 LIKE :%2 ESCAPE '\\')").arg(column, param);
+    const QString canonical = synonyms.apply(folded);
+    const auto replacements = synonyms.replacementsFor(canonical);
+    if (replacements.empty())
+        return condition;
+    QString replaced = column;
+    int n = 0;
+    for (const SearchSynonyms::Replacement& r : replacements) {
+        const QString from = QStringLiteral("%1_S%2F").arg(param).arg(++n);
+        const QString to = QStringLiteral("%1_S%2T").arg(param).arg(n);
+        replaced = QStringLiteral("replace(%1, :%2, :%3)").arg(replaced, from, to);
+        params.insert(from, r.from);
+        params.insert(to, r.to);
+    }
+    params.insert(param + QStringLiteral("_S"), SearchFold::containsPattern(canonical));
+    return QStringLiteral("(%1 or (%2 LIKE :%3_S ESCAPE '\\'))").arg(condition, replaced, param);
+}
+
 } // namespace
 
-std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString& text, bool folded)
+std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString& text, bool folded,
+                                                                   const SearchSynonyms& synonyms)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
@@ -39,12 +66,12 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
         const QString param = QStringLiteral("WORD%1").arg(i + 1);
         if (folded) {
             const QString typed = QStringLiteral("TYPED_WORD%1").arg(i + 1);
-            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')")
-                                    .arg(QLatin1String(PhotoSearchForms::kAllTexts), param);
+            foldedConditions << foldedMatch(QStringLiteral("F.") +
+                                                QLatin1String(PhotoSearchForms::kAllTexts),
+                                            param, words[i], synonyms, q.params);
             typedConditions << QStringLiteral("(iif(F.FOLDED is null, %1, null) LIKE :%2 "
                                               "ESCAPE '\\')")
                                    .arg(PhotoSearchForms::allTextsOf(QStringLiteral("P")), typed);
-            q.params.insert(param, SearchFold::containsPattern(SearchFold::fold(words[i])));
             q.params.insert(typed, SearchFold::containsPattern(words[i]));
             continue;
         }
@@ -143,11 +170,11 @@ RecordSelection::build(const SelectionInput& in)
         if (in.folded) {
             const QString folded = QStringLiteral("FOLDED_") + column;
             const QString typed = QStringLiteral("TYPED_") + column;
-            foldedConditions << QStringLiteral("(F.%1 LIKE :%2 ESCAPE '\\')").arg(column, folded);
+            foldedConditions << foldedMatch(QStringLiteral("F.") + column, folded, text,
+                                            in.synonyms, q.params);
             typedConditions << QStringLiteral("(iif(F.FOLDED is null, P.%1, null) LIKE :%2 "
                                               "ESCAPE '\\')")
                                    .arg(column, typed);
-            q.params.insert(folded, SearchFold::containsPattern(SearchFold::fold(text)));
             q.params.insert(typed, SearchFold::containsPattern(text));
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prompt/PromptTypes.h"
+#include "search/SearchSynonyms.h"
 
 #include <QDate>
 #include <QString>
@@ -36,6 +37,8 @@ struct SelectionInput
     // The text conditions match by search forms (SearchFold) rather than as
     // typed; only on a catalogue that keeps them.
     bool folded = false;
+    // Spellings counted as one when folded.
+    SearchSynonyms synonyms;
     bool favourite = false;
     bool important = false;
     bool contestEntry = false;
@@ -69,7 +72,8 @@ public:
     // The search box: every word (separated by blanks) somewhere in the
     // photo's texts, by search forms when `folded`, else as typed (every
     // character literal either way). Nothing for a text without words.
-    static std::optional<Query> searchWords(const QString& text, bool folded);
+    static std::optional<Query> searchWords(const QString& text, bool folded,
+                                            const SearchSynonyms& synonyms = {});
 
     static QStringList allRecordsStatement();
     static QStringList selectStatement(const QString& where);

@@ -1,6 +1,7 @@
 #include "mainwindow/SelectionCommands.h"
 
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/SearchSynonymList.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
@@ -41,8 +42,19 @@ bool SelectionCommands::showAll()
     return true;
 }
 
-std::optional<int> SelectionCommands::select(const SelectionInput& input)
+SearchSynonyms SelectionCommands::synonyms()
 {
+    // Read at each search, so that a list SYSDBA has just saved applies at once.
+    if (!m_dm.keepsSynonyms())
+        return {};
+    return SearchSynonyms::parse(
+        SearchSynonymList::read(m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary));
+}
+
+std::optional<int> SelectionCommands::select(SelectionInput input)
+{
+    if (input.folded)
+        input.synonyms = synonyms();
     const auto built = RecordSelection::build(input);
     if (const auto* refusal = std::get_if<RecordSelection::Refusal>(&built)) {
         m_dm.prompter().message(refusal->kind, {}, refusal->text, MessageButtons::Ok);
@@ -53,7 +65,8 @@ std::optional<int> SelectionCommands::select(const SelectionInput& input)
 
 std::optional<int> SelectionCommands::search(const QString& text, bool folded)
 {
-    const auto query = RecordSelection::searchWords(text, folded);
+    const auto query =
+        RecordSelection::searchWords(text, folded, folded ? synonyms() : SearchSynonyms());
     if (!query)
         return std::nullopt;
     return apply(*query);

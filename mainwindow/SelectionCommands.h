@@ -26,7 +26,7 @@ public:
     // cxButtonSelectDataClick: the records that meet the conditions; their
     // number, or nothing when the command ended with a message before any
     // reading (the records shown stay as they were).
-    std::optional<int> select(const SelectionInput& input);
+    std::optional<int> select(SelectionInput input);
 
     // The search box's Enter: the records holding every word of `text`,
     // as select() reports them; nothing when the text has no word.
@@ -37,6 +37,8 @@ public:
 
 private:
     void foldPending();
+    // The catalogue's synonyms, none before the version that keeps them.
+    SearchSynonyms synonyms();
     std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
     void reopen(const QStringList& statement, const QVariantMap& params);

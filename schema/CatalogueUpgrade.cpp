@@ -2,6 +2,7 @@
 
 #include "catalogue/BackupRecord.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/SearchSynonymList.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -114,6 +115,8 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          "the photos' texts in their search form, one row a photo kept by triggers (folded by "
          "the program as it goes)",
          PhotoSearchForms::createStatements(), PhotoSearchForms::prepareStatements(), true},
+        {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
+         SearchSynonymList::createStatements()},
     };
     return list;
 }

@@ -1,10 +1,12 @@
 #include "settings/TFormSettei.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/SearchSynonymList.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/DatabaseError.h"
 #include "prompt/Prompter.h"
+#include "search/SearchSynonyms.h"
 #include "settings/ConnectionTest.h"
 #include "settings/ListGrid.h"
 #include "settings/ListStore.h"
@@ -13,6 +15,7 @@
 #include "settings/ThemeChoiceBox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -58,6 +61,8 @@ TFormSettei::TFormSettei(TDTMPhotoDiary& dataModule, int& destWidth, QWidget* pa
     cxPageControlSettei->addTab(cxTabSTheme, QStringLiteral("テーマの設定"));
     cxPageControlSettei->addTab(cxTabSKeyword, QStringLiteral("キーワードの設定"));
     cxPageControlSettei->addTab(cxTabSSatueisha, QStringLiteral("撮影者の設定"));
+    cxTabSSynonym = buildSynonymPage();
+    cxPageControlSettei->addTab(cxTabSSynonym, QStringLiteral("同義語"));
 
     BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
     BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -96,6 +101,19 @@ QString TFormSettei::listSaveFailure()
     return QStringLiteral("一覧を保存できませんでした。保存前の一覧のままです。");
 }
 
+QString TFormSettei::synonymNote()
+{
+    return QStringLiteral("検索で同じとみなす書き方を「=」でつないで、1行に1組ずつ入力します"
+                          "（例：由比ヶ浜=由比ガ浜）。\nひらがなとカタカナ、全角と半角、"
+                          "大文字と小文字の違いは、登録しなくても同じとみなします。");
+}
+
+QString TFormSettei::synonymsNotKept()
+{
+    return QStringLiteral("このデータベースには同義語を保存できません。"
+                          "管理者がデータベースを更新すると使えるようになります。");
+}
+
 void TFormSettei::connectHandlers()
 {
     new PageSwitchGuard(*cxPageControlSettei,
@@ -123,6 +141,8 @@ void TFormSettei::connectHandlers()
                        BitBtnKeywordAppend, BitBtnKeywordDelete);
     connectListButtons(StringGridSatueisha, true, BitBtnUpSatueisha, BitBtnDownSatueisha,
                        BitBtnAppendSatueisha, BitBtnDeleteSatueisha);
+    connectListButtons(StringGridSynonym, true, BitBtnUpSynonym, BitBtnDownSynonym,
+                       BitBtnAppendSynonym, BitBtnDeleteSynonym);
 
     connect(cxDBLookupComboThemeSettei, &ThemeChoiceBox::entered, this,
             &TFormSettei::cxDBLookupComboThemeSetteiEnter);
@@ -177,6 +197,7 @@ void TFormSettei::SetSetteiStatus()
     ListupTheme();
     ListupSatueisha();
     ListupKeyword();
+    ListupSynonym();
     // What was loaded is no edit, whatever change signals it raised.
     IsChanged = false;
 }
@@ -242,6 +263,10 @@ bool TFormSettei::savePage(QWidget* page)
         if (!SaveKeywords())
             return false;
         ListupKeyword();
+    } else if (page == cxTabSSynonym) {
+        if (!SaveSynonyms())
+            return false;
+        ListupSynonym();
     }
     return true;
 }
@@ -296,6 +321,43 @@ bool TFormSettei::SaveKeywords()
         cardKeywords.open();
     }
     return true;
+}
+
+bool TFormSettei::SaveSynonyms()
+{
+    if (!m_dm.IBTableSynonym.isActive())
+        return true; // a catalogue without the list: nothing could be edited
+    const QStringList lines = StringGridSynonym->texts();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString problem = SearchSynonyms::lineProblem(lines[i]);
+        if (!problem.isEmpty()) {
+            m_dm.prompter().warning(
+                QStringLiteral("%1行目「%2」：%3").arg(i + 1).arg(lines[i].trimmed(), problem));
+            StringGridSynonym->setCurrentCell(int(i), 0);
+            return false;
+        }
+    }
+    return saveList(StringGridSynonym, m_dm.IBTableSynonym,
+                    QString::fromLatin1(SearchSynonymList::kColumn));
+}
+
+void TFormSettei::ListupSynonym()
+{
+    Table& synonyms = m_dm.IBTableSynonym;
+    const bool kept = m_dm.IBDbPhotoDiary.isConnected() && m_dm.keepsSynonyms();
+    // Read afresh at every showing: the list is only needed here, and the
+    // catalogue may have changed since.
+    synonyms.close();
+    if (kept)
+        synonyms.open();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{StringGridSynonym, BitBtnUpSynonym, BitBtnDownSynonym,
+                                         BitBtnAppendSynonym, BitBtnDeleteSynonym})
+        w->setEnabled(kept);
+    LabelSynonymNote->setText(kept ? synonymNote() : synonymsNotKept());
+    StringGridSynonym->setTexts(
+        kept ? ListStore::load(synonyms, QString::fromLatin1(SearchSynonymList::kColumn))
+             : QStringList());
 }
 
 void TFormSettei::ListupTheme()

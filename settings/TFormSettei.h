@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 class ListGrid;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -16,9 +17,9 @@ class ThemeChoiceBox;
 
 // The settings window: the picture width of imports, the catalogue file with
 // its connection test, and the lists of themes, keywords per theme and
-// photographers. OK saves the page on display only; a page with unsaved
-// edits cannot be left but through OK or Cancel. Every showing loads all
-// pages again from the settings store and the catalogue.
+// photographers, and the spellings a search counts as one. OK saves the page on display only; a
+// page with unsaved edits cannot be left but through OK or Cancel. Every showing loads all pages
+// again from the settings store and the catalogue.
 //
 // Created once by the start sequence after the image-size window, with the
 // main window's DestWidth, and shown by the main window's "設定" button with
@@ -46,6 +47,7 @@ public:
     QWidget* cxTabSTheme = nullptr;
     QWidget* cxTabSKeyword = nullptr;
     QWidget* cxTabSSatueisha = nullptr;
+    QWidget* cxTabSSynonym = nullptr;
 
     QRadioButton* RadioButtonResize = nullptr;
     QRadioButton* RadioButtonOriginalSize = nullptr;
@@ -74,6 +76,14 @@ public:
     QPushButton* BitBtnAppendSatueisha = nullptr;
     QPushButton* BitBtnDeleteSatueisha = nullptr;
 
+    ListGrid* StringGridSynonym = nullptr;
+    QPushButton* BitBtnUpSynonym = nullptr;
+    QPushButton* BitBtnDownSynonym = nullptr;
+    QPushButton* BitBtnAppendSynonym = nullptr;
+    QPushButton* BitBtnDeleteSynonym = nullptr;
+    // Says what the page holds, or why it is closed on this catalogue.
+    QLabel* LabelSynonymNote = nullptr;
+
     QPushButton* BitBtnOK = nullptr;
     QPushButton* BitBtnCancel = nullptr;
 
@@ -83,6 +93,8 @@ public:
     // Filters the settings keyword list to the theme in the box, then fills
     // the keyword grid from it.
     void ListupKeyword();
+    // Reads the search synonyms again; on a catalogue without them the page is closed.
+    void ListupSynonym();
 
     // Esc is Cancel.
     void reject() override;
@@ -92,6 +104,8 @@ public:
     static QString sysdbaOnly() { return QStringLiteral("SYSDBA以外は編集できません。"); }
     // First line of the error box when a list could not be saved.
     static QString listSaveFailure();
+    static QString synonymNote();
+    static QString synonymsNotKept();
 
 signals:
     // The connection test switched the program to another catalogue.
@@ -104,9 +118,10 @@ protected:
 private:
     QWidget* buildImageSizePage();
     QWidget* buildDatabasePage();
+    QWidget* buildSynonymPage();
     QWidget* buildListPage(const QString& heading, ListGrid*& grid, QPushButton*& up,
                            QPushButton*& down, QPushButton*& append, QPushButton*& remove,
-                           QWidget* above = nullptr);
+                           QWidget* above = nullptr, QWidget* below = nullptr);
     void connectHandlers();
     void connectListButtons(ListGrid* grid, bool sysdbaOnly, QPushButton* up, QPushButton* down,
                             QPushButton* append, QPushButton* remove);
@@ -131,6 +146,7 @@ private:
     bool saveList(ListGrid* grid, Table& table, const QString& column,
                   const QVariantMap& fixed = {});
     bool SaveKeywords();
+    bool SaveSynonyms();
 
     TDTMPhotoDiary& m_dm;
     int& m_destWidth;

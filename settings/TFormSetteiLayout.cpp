@@ -81,9 +81,21 @@ QWidget* TFormSettei::buildDatabasePage()
     return page;
 }
 
+QWidget* TFormSettei::buildSynonymPage()
+{
+    LabelSynonymNote = new QLabel;
+    LabelSynonymNote->setWordWrap(true);
+    QWidget* page = buildListPage(QStringLiteral("同義語"), StringGridSynonym, BitBtnUpSynonym,
+                                  BitBtnDownSynonym, BitBtnAppendSynonym, BitBtnDeleteSynonym,
+                                  nullptr, LabelSynonymNote);
+    // A group of spellings is longer than a theme or a name.
+    StringGridSynonym->setFixedWidth(380);
+    return page;
+}
+
 QWidget* TFormSettei::buildListPage(const QString& title, ListGrid*& grid, QPushButton*& up,
                                     QPushButton*& down, QPushButton*& append, QPushButton*& remove,
-                                    QWidget* above)
+                                    QWidget* above, QWidget* below)
 {
     auto* page = new QWidget;
     grid = new ListGrid(page);
@@ -108,11 +120,17 @@ QWidget* TFormSettei::buildListPage(const QString& title, ListGrid*& grid, QPush
     left->addWidget(heading(title, page));
     left->addWidget(grid, 1);
 
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(16, 12, 16, 12);
+    auto* row = new QHBoxLayout;
     row->addLayout(left);
     row->addSpacing(12);
     row->addLayout(buttons);
     row->addStretch();
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->addLayout(row, 1);
+    if (below) {
+        below->setParent(page);
+        column->addWidget(below);
+    }
     return page;
 }

@@ -22,7 +22,7 @@ namespace {
 
 const char16_t* const kStoredTitles[] = {
     u"えのしま", u"ＡＢＣ",  u"ジ",  u"カ",  u"は",     u"東京",         u"O'Brien",
-    u"100%晴れ", u"100晴れ", u"x_y", u"xzy", u"江の島", u"ｳｫﾙﾄ･ﾃﾞｨｽﾞﾆｰ",
+    u"100%晴れ", u"100晴れ", u"x_y", u"xzy", u"江の島", u"ｳｫﾙﾄ･ﾃﾞｨｽﾞﾆｰ", u"由比ヶ浜",
 };
 
 int unfolded(const TempCatalogue& catalogue)
@@ -124,6 +124,26 @@ TEST_F(FoldedSelectionTest, TypedTitlesFindTheirOtherSpellingsOnlyWhenTicked)
         SCOPED_TRACE(QString::fromUtf16(row.typed).toStdString());
         EXPECT_EQ(selectTitle(QString::fromUtf16(row.typed), row.exact.isEmpty()), row.exact);
     }
+}
+
+// Spellings SYSDBA counts as one find each other, in the panel and the search
+// box, from the next search on; without the list they are different words.
+TEST_F(FoldedSelectionTest, SynonymsFindEachOtherFromTheNextSearchOn)
+{
+    const QString ga = QStringLiteral("ゆいガはま");
+    EXPECT_EQ(selectTitle(ga, true), QStringList{});
+    CatalogueRows::execute(catalogue,
+                           QStringLiteral("insert into SEARCHSYNONYM (DISPORDER, "
+                                          "SYNONYMS) values (0, '由比ヶ浜=由比ガ浜=ゆいがはま')"));
+    EXPECT_EQ(selectTitle(ga), QStringList{QStringLiteral("由比ヶ浜")});
+    EXPECT_EQ(selectTitle(QStringLiteral("由比")), QStringList{QStringLiteral("由比ヶ浜")});
+    EXPECT_EQ(selectTitle(QStringLiteral("ガ"), true), QStringList{}) << "only whole spellings";
+
+    window->EditKensaku->setFocus();
+    retypeText(window->EditKensaku, QStringLiteral("ﾕｲｶﾞﾊﾏ"));
+    QTest::keyClick(window->EditKensaku, Qt::Key_Return);
+    EXPECT_EQ(window->LabelDataCount->text(), QStringLiteral("件数：1"));
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("由比ヶ浜"));
 }
 
 TEST_F(FoldedSelectionTest, AnEmptyTextIsRefusedAndTheChoiceIsRemembered)

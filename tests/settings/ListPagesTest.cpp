@@ -119,6 +119,9 @@ TEST_F(ListPagesTest, OnlySysdbaReordersThemesAndPhotographersButAnyoneTypesAndS
         {window->cxTabSSatueisha, window->BitBtnDownSatueisha},
         {window->cxTabSSatueisha, window->BitBtnAppendSatueisha},
         {window->cxTabSSatueisha, window->BitBtnDeleteSatueisha},
+        {window->cxTabSSynonym, window->BitBtnUpSynonym},
+        {window->cxTabSSynonym, window->BitBtnAppendSynonym},
+        {window->cxTabSSynonym, window->BitBtnDeleteSynonym},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());
@@ -145,7 +148,7 @@ TEST_F(ListPagesTest, OnlySysdbaReordersThemesAndPhotographersButAnyoneTypesAndS
     click(window->BitBtnKeywordUp);
     clickOk(false);
     EXPECT_EQ(storedKeywords(), (QStringList{"風景|0|山"}));
-    QStringList shown(8, TFormSettei::sysdbaOnly());
+    QStringList shown(11, TFormSettei::sysdbaOnly());
     expectPrompts(shown << TFormSettei::continueQuestion() << TFormSettei::continueQuestion());
 }
 

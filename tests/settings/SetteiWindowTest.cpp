@@ -14,7 +14,7 @@ protected:
     void SetUp() override { start(); }
 };
 
-TEST_F(SetteiWindowTest, OpensOnTheImageSizePageWithTheFivePagesInOrder)
+TEST_F(SetteiWindowTest, OpensOnTheImageSizePageWithItsPagesInOrder)
 {
     show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ルクスノート　設定"));
@@ -24,7 +24,7 @@ TEST_F(SetteiWindowTest, OpensOnTheImageSizePageWithTheFivePagesInOrder)
     for (int i = 0; i < window->cxPageControlSettei->count(); ++i)
         tabs << window->cxPageControlSettei->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"画像の保存時のサイズ", "データベースファイルの指定",
-                                 "テーマの設定", "キーワードの設定", "撮影者の設定"}));
+                                 "テーマの設定", "キーワードの設定", "撮影者の設定", "同義語"}));
     EXPECT_EQ(currentPage(), window->cxTabSGazouSize);
     EXPECT_FALSE(window->IsChanged);
 }
