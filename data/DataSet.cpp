@@ -39,6 +39,8 @@ void DataSet::setStatement(Statement which, const QStringList& lines)
 {
     if (which == Statement::Select && isActive() && lines != m_sql[0])
         close();
+    if (which == Statement::Select && lines != m_sql[0])
+        m_countSql.clear(); // it counted the select before
     m_sql[int(which)] = lines;
 }
 
@@ -151,6 +153,7 @@ void DataSet::open(OpenAt at)
                                 &select};
         if (filtersRows())
             source.filter = [this](const QVariant* cells) { return acceptRow(cells); };
+        source.countSql = m_countSql;
         m_rows.open(source);
         m_stride = m_rows.stride();
         if (at == OpenAt::Last)

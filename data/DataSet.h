@@ -80,6 +80,11 @@ public:
     // bound at every open: user text goes here, never into the SQL text.
     void setSelectParams(const QVariantMap& values);
     QVariantMap selectParams() const { return m_selectParams; }
+    // A statement counting the select's rows more cheaply than its own
+    // condition does (a join driven by a narrower table), with the same
+    // parameters; empty for the select's own count. Set after the select:
+    // a new select statement clears it.
+    void setCountSql(const QString& text) { m_countSql = text; }
     void setInsertSql(const QStringList& lines) { setStatement(Statement::Insert, lines); }
     void setModifySql(const QStringList& lines) { setStatement(Statement::Modify, lines); }
     void setDeleteSql(const QStringList& lines) { setStatement(Statement::Delete, lines); }
@@ -307,6 +312,7 @@ private:
     int m_stride = 0; // cells a row (RowStore::stride)
     std::vector<QString> m_columnNames;
     QVariantMap m_selectParams;
+    QString m_countSql;
     bool m_keptCount = false;
     RowStore m_rows;
     std::vector<QVariant> m_buffer; // the record being edited or inserted

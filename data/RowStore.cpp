@@ -352,7 +352,8 @@ int RowStore::countRows()
             KeptCount::fold(m_database, m_windows.relation);
         return int(row[0].value_or(0));
     }
-    SqlStatement& count = statement(m_counter, m_windows.countSql);
+    SqlStatement& count =
+        statement(m_counter, m_source.countSql.isEmpty() ? m_windows.countSql : m_source.countSql);
     bindSelectParams(count);
     count.execute();
     const auto closer = qScopeGuard([&count] { count.close(); });

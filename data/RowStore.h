@@ -54,6 +54,10 @@ public:
         // The select already prepared by the caller, used as the cursor
         // while the store is open (it must outlive that); may be null.
         SqlStatement* prepared = nullptr;
+        // A statement that counts the select's rows (same parameters) at
+        // less cost than the select's own condition, read by windows; empty
+        // for the plain count.
+        QString countSql;
     };
 
     RowStore(Database& database, Transaction& transaction);

@@ -69,9 +69,9 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
             foldedConditions << foldedMatch(QStringLiteral("F.") +
                                                 QLatin1String(PhotoSearchForms::kAllTexts),
                                             param, words[i], synonyms, q.params);
-            typedConditions << QStringLiteral("(iif(F.FOLDED is null, %1, null) LIKE :%2 "
-                                              "ESCAPE '\\')")
-                                   .arg(PhotoSearchForms::allTextsOf(QStringLiteral("P")), typed);
+            typedConditions << QStringLiteral("((%1) LIKE :%2 ESCAPE '\\')")
+                                   .arg(PhotoSearchForms::allTextsOf(QStringLiteral("PHOTODIARY")),
+                                        typed);
             q.params.insert(typed, SearchFold::containsPattern(words[i]));
             continue;
         }
@@ -96,22 +96,33 @@ QStringList RecordSelection::selectStatement(const QString& where)
 
 QStringList RecordSelection::selectStatement(const Query& query)
 {
-    // The photos whose rows of search forms meet the folded conditions, read
-    // from those rows first (a look at every photo's row would cost more than
-    // its texts), and those whose rows are cleared (through their index) by
-    // their own texts as typed. The photo's columns keep their names. The
-    // conditions as typed name F too, or the server would test them on every
-    // photo before it joins the few cleared rows.
-    const QString source =
-        query.folded.isEmpty()
-            ? QStringLiteral("from PHOTODIARY")
-            : QStringLiteral("from (select P.* from PHOTODIARY P join %1 F on F.TOUROKUID = "
-                             "P.TOUROKUID where %2 union all select P.* from PHOTODIARY P join "
-                             "%1 F on F.TOUROKUID = P.TOUROKUID where F.FOLDED is null and %3) "
-                             "PHOTODIARY")
-                  .arg(QString::fromLatin1(PhotoSearchForms::kTable), query.folded, query.asTyped);
-    return selectList(source) << QStringLiteral("where ") << query.where
-                              << QStringLiteral(" order by SATUEIBI, TOUROKUID");
+    // One table, so that the rows are read a window at a time along the
+    // index on the order: each photo met is looked up in its row of search
+    // forms (the folded conditions), or by its own texts as typed while that
+    // row is cleared.
+    QString where = query.where;
+    if (!query.folded.isEmpty())
+        where +=
+            QStringLiteral(" and exists(select 1 from %1 F where F.TOUROKUID = "
+                           "PHOTODIARY.TOUROKUID and ((%2) or (F.FOLDED is null and %3)))")
+                .arg(QString::fromLatin1(PhotoSearchForms::kTable), query.folded, query.asTyped);
+    return selectList() << QStringLiteral("where ") << where
+                        << QStringLiteral(" order by SATUEIBI, TOUROKUID");
+}
+
+QString RecordSelection::countStatement(const Query& query)
+{
+    if (query.folded.isEmpty())
+        return {};
+    // Driven by the rows of search forms, which are narrower than the photos,
+    // so that only the photos they find are looked up; the cleared rows come
+    // through their index.
+    const QString join = QStringLiteral("select count(*) from %1 F join PHOTODIARY on "
+                                        "PHOTODIARY.TOUROKUID = F.TOUROKUID where ")
+                             .arg(QString::fromLatin1(PhotoSearchForms::kTable));
+    return QStringLiteral("select (%1(%2) and %3) + (%1F.FOLDED is null and (%4) and %3) "
+                          "from RDB$DATABASE")
+        .arg(join, query.folded, query.where, query.asTyped);
 }
 
 std::variant<RecordSelection::Query, RecordSelection::Refusal>
@@ -172,9 +183,8 @@ RecordSelection::build(const SelectionInput& in)
             const QString typed = QStringLiteral("TYPED_") + column;
             foldedConditions << foldedMatch(QStringLiteral("F.") + column, folded, text,
                                             in.synonyms, q.params);
-            typedConditions << QStringLiteral("(iif(F.FOLDED is null, P.%1, null) LIKE :%2 "
-                                              "ESCAPE '\\')")
-                                   .arg(column, typed);
+            typedConditions
+                << QStringLiteral("(PHOTODIARY.%1 LIKE :%2 ESCAPE '\\')").arg(column, typed);
             q.params.insert(typed, SearchFold::containsPattern(text));
             continue;
         }

@@ -53,8 +53,8 @@ public:
     {
         QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
         // The conditions on the photo's row of search forms (alias F), or
-        // empty; and the same texts as typed on the photo (alias P), for the
-        // photos whose rows are cleared.
+        // empty; and the same texts as typed on the photo (PHOTODIARY), for
+        // the photos whose rows are cleared.
         QString folded;
         QString asTyped;
         QVariantMap params;
@@ -78,6 +78,9 @@ public:
     static QStringList allRecordsStatement();
     static QStringList selectStatement(const QString& where);
     static QStringList selectStatement(const Query& query);
+    // The count of selectStatement(query)'s rows at less cost, for a query
+    // by search forms; empty for any other.
+    static QString countStatement(const Query& query);
 
     static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
     static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }

@@ -15,13 +15,15 @@ DataSet& SelectionCommands::photos() const
     return m_dm.IBDataSetPhotoDiary;
 }
 
-void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& params)
+void SelectionCommands::reopen(const QStringList& statement, const QVariantMap& params,
+                               const QString& countStatement)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     DataSet& ds = photos();
     ds.close();
     ds.setSelectSql(statement);
+    ds.setCountSql(countStatement);
     ds.setSelectParams(params);
     ds.open();
 }
@@ -78,7 +80,8 @@ std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
         return std::nullopt;
     if (!query.folded.isEmpty())
         foldPending();
-    reopen(RecordSelection::selectStatement(query), query.params);
+    reopen(RecordSelection::selectStatement(query), query.params,
+           RecordSelection::countStatement(query));
     const int count = photos().recordCount();
     if (count == 0)
         m_dm.prompter().information(RecordSelection::nothingFound());

@@ -41,7 +41,8 @@ private:
     SearchSynonyms synonyms();
     std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
-    void reopen(const QStringList& statement, const QVariantMap& params);
+    void reopen(const QStringList& statement, const QVariantMap& params,
+                const QString& countStatement = {});
 
     TDTMPhotoDiary& m_dm;
     RecordCommands& m_commands;
