@@ -183,9 +183,11 @@ int foldPending(Database& db, int limit)
     tr.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
     try {
         SqlStatement read(db, tr);
-        read.setSql(QStringLiteral("select first %1 P.TOUROKUID, P.%2 from %3 F "
-                                   "join PHOTODIARY P on P.TOUROKUID = F.TOUROKUID "
-                                   "where F.%4 is null")
+        // The cleared rows through their index first: joined as they are,
+        // the server would read every photo.
+        read.setSql(QStringLiteral("select P.TOUROKUID, P.%2 from (select first %1 TOUROKUID "
+                                   "from %3 where %4 is null) F "
+                                   "join PHOTODIARY P on P.TOUROKUID = F.TOUROKUID")
                         .arg(limit)
                         .arg(allTextColumns().join(QStringLiteral(", P.")), table(), kFoldedFlag));
         read.execute();

@@ -110,19 +110,51 @@ QStringList RecordSelection::selectStatement(const Query& query)
                         << QStringLiteral(" order by SATUEIBI, TOUROKUID");
 }
 
-QString RecordSelection::countStatement(const Query& query)
+QString RecordSelection::hitsSource(const Query& query)
 {
-    if (query.folded.isEmpty())
-        return {};
-    // Driven by the rows of search forms, which are narrower than the photos,
-    // so that only the photos they find are looked up; the cleared rows come
-    // through their index.
-    const QString join = QStringLiteral("select count(*) from %1 F join PHOTODIARY on "
+    // Driven by the rows of search forms, narrower than the photos, so that
+    // only the photos they find are looked up; the cleared rows through
+    // their index. The plans are written out: with a condition on the
+    // photos alone the server would rather read every photo first.
+    const QString join = QStringLiteral("select F.TOUROKUID from %1 F join PHOTODIARY on "
                                         "PHOTODIARY.TOUROKUID = F.TOUROKUID where ")
                              .arg(QString::fromLatin1(PhotoSearchForms::kTable));
-    return QStringLiteral("select (%1(%2) and %3) + (%1F.FOLDED is null and (%4) and %3) "
-                          "from RDB$DATABASE")
-        .arg(join, query.folded, query.where, query.asTyped);
+    return QStringLiteral("%1(%2) and %3 plan join (F natural, PHOTODIARY index (PK_PHOTODIARY)) "
+                          "union all %1F.FOLDED is null and (%4) and %3 plan join (F index "
+                          "(%5_PENDING), PHOTODIARY index (PK_PHOTODIARY))")
+        .arg(join, query.folded, query.where, query.asTyped,
+             QString::fromLatin1(PhotoSearchForms::kTable));
+}
+
+QString RecordSelection::hitsStatement(const Query& query, int limit)
+{
+    return QStringLiteral("select first %1 TOUROKUID from (%2)").arg(limit).arg(hitsSource(query));
+}
+
+QString RecordSelection::countStatement(const Query& query)
+{
+    if (query.folded.isEmpty() || query.narrowed)
+        return {};
+    return QStringLiteral("select count(*) from (%1)").arg(hitsSource(query));
+}
+
+RecordSelection::Query RecordSelection::narrowedTo(const Query& query, const QList<int>& keys)
+{
+    Query narrowed = query;
+    narrowed.narrowed = true;
+    if (keys.isEmpty()) {
+        narrowed.where += QStringLiteral(" and (1 = 0)");
+        return narrowed;
+    }
+    QStringList names;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString name = QStringLiteral("HIT%1").arg(i + 1);
+        names << u':' + name;
+        narrowed.params.insert(name, keys[i]);
+    }
+    narrowed.where +=
+        QStringLiteral(" and TOUROKUID in (%1)").arg(names.join(QStringLiteral(", ")));
+    return narrowed;
 }
 
 std::variant<RecordSelection::Query, RecordSelection::Refusal>

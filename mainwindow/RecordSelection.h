@@ -58,6 +58,8 @@ public:
         QString folded;
         QString asTyped;
         QVariantMap params;
+        // Only the photos found beforehand (narrowedTo) are looked at.
+        bool narrowed = false;
     };
     // Why nothing was selected: the box to show.
     struct Refusal
@@ -79,9 +81,19 @@ public:
     static QStringList selectStatement(const QString& where);
     static QStringList selectStatement(const Query& query);
     // The count of selectStatement(query)'s rows at less cost, for a query
-    // by search forms; empty for any other.
+    // by search forms not narrowed; empty for any other.
     static QString countStatement(const Query& query);
+    // The keys of up to `limit` photos a query by search forms finds, in no
+    // order: a photo text search first finds the few it may, then reads them.
+    static QString hitsStatement(const Query& query, int limit);
+    // The query over the photos with these keys only, still tested by its
+    // conditions (so that a photo changed meanwhile is left out on a reread).
+    static Query narrowedTo(const Query& query, const QList<int>& keys);
 
+private:
+    static QString hitsSource(const Query& query);
+
+public:
     static QString nothingTicked() { return QStringLiteral("条件を指定してください。"); }
     static QString noDates() { return QStringLiteral("撮影日を指定してください。"); }
     static QString badDate() { return QStringLiteral("撮影日の日付が正しくありません。"); }

@@ -3,6 +3,7 @@
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/SearchSynonymList.h"
 #include "catalogue/TDTMPhotoDiary.h"
+#include "data/SqlStatement.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
 
@@ -34,6 +35,19 @@ void SelectionCommands::foldPending()
     // selection finds them; a conflict with another writer leaves them to
     // the background folding.
     PhotoSearchForms::foldPending(m_dm.IBDbPhotoDiary, kFoldFirst);
+}
+
+QList<int> SelectionCommands::hits(const RecordSelection::Query& query)
+{
+    SqlStatement st(m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary);
+    st.setSql(RecordSelection::hitsStatement(query, kFewHits + 1));
+    for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
+        st.setParam(it.key(), it.value());
+    st.execute();
+    QList<int> keys;
+    while (st.next())
+        keys << st.field(0).toInt();
+    return keys;
 }
 
 bool SelectionCommands::showAll()
@@ -78,10 +92,17 @@ std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)
 {
     if (!m_commands.postTypedRecord())
         return std::nullopt;
-    if (!query.folded.isEmpty())
+    RecordSelection::Query shown = query;
+    if (!query.folded.isEmpty()) {
         foldPending();
-    reopen(RecordSelection::selectStatement(query), query.params,
-           RecordSelection::countStatement(query));
+        // A few photos found are read by their keys; many, along the order,
+        // where they come close together.
+        const QList<int> keys = hits(query);
+        if (keys.size() <= kFewHits)
+            shown = RecordSelection::narrowedTo(query, keys);
+    }
+    reopen(RecordSelection::selectStatement(shown), shown.params,
+           RecordSelection::countStatement(shown));
     const int count = photos().recordCount();
     if (count == 0)
         m_dm.prompter().information(RecordSelection::nothingFound());

@@ -34,11 +34,15 @@ public:
 
     // How many photos with cleared search forms a folded selection folds first.
     static constexpr int kFoldFirst = 200;
+    // Up to this many photos found by search forms are read by their keys.
+    static constexpr int kFewHits = 500;
 
 private:
     void foldPending();
     // The catalogue's synonyms, none before the version that keeps them.
     SearchSynonyms synonyms();
+    // The keys of up to kFewHits + 1 photos the query by search forms finds.
+    QList<int> hits(const RecordSelection::Query& query);
     std::optional<int> apply(const RecordSelection::Query& query);
     DataSet& photos() const;
     void reopen(const QStringList& statement, const QVariantMap& params,
