@@ -133,6 +133,12 @@ void TDTMPhotoDiary::defineFields()
 
 void TDTMPhotoDiary::DataModuleCreate()
 {
+    DataModuleCreateUnconnected();
+    reconnect();
+}
+
+void TDTMPhotoDiary::DataModuleCreateUnconnected()
+{
     makeDocumentsFolder();
 
     IBDataSetPhotoDiary.setSelectSql(PhotoDiaryStatements::select());
@@ -140,8 +146,6 @@ void TDTMPhotoDiary::DataModuleCreate()
     IBDataSetPhotoDiary.setModifySql(PhotoDiaryStatements::modify());
     IBDataSetPhotoDiary.setDeleteSql(PhotoDiaryStatements::remove());
     IBDataSetPhotoDiary.setRefreshSql(PhotoDiaryStatements::refresh());
-
-    reconnect();
 }
 
 bool TDTMPhotoDiary::reconnect()
