@@ -11,6 +11,7 @@
 #include "ui/QtPrompter.h"
 
 #include <QStandardPaths>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
         settings, prompter, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
         connection);
     program.mainWindow->show();
+    // Once the main window is on screen, from the event loop.
     if (connection == StartConnection::InSettings)
-        program.mainWindow->openCatalogueSettings();
+        QTimer::singleShot(0, program.mainWindow.get(), &TFormPhotoDiary::openCatalogueSettings);
     return app.exec();
 }
