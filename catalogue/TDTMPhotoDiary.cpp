@@ -137,6 +137,12 @@ void TDTMPhotoDiary::defineFields()
 
 void TDTMPhotoDiary::DataModuleCreate()
 {
+    DataModuleCreateUnconnected();
+    reconnect();
+}
+
+void TDTMPhotoDiary::DataModuleCreateUnconnected()
+{
     makeDocumentsFolder();
 
     IBDataSetPhotoDiary.setSelectSql(PhotoDiaryStatements::select());
@@ -144,8 +150,6 @@ void TDTMPhotoDiary::DataModuleCreate()
     IBDataSetPhotoDiary.setModifySql(PhotoDiaryStatements::modify());
     IBDataSetPhotoDiary.setDeleteSql(PhotoDiaryStatements::remove());
     IBDataSetPhotoDiary.setRefreshSql(PhotoDiaryStatements::refresh());
-
-    reconnect();
 }
 
 bool TDTMPhotoDiary::reconnect()

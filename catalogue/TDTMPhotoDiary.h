@@ -37,6 +37,9 @@ public:
     // Finds the documents folder, sets the photo statements and connects, at
     // most three attempts each with the login dialog.
     void DataModuleCreate();
+    // The same without connecting: for a new user, who names the catalogue
+    // in the settings window first.
+    void DataModuleCreateUnconnected();
     // Connects again as at start-up (the same attempts and login dialog),
     // after the connection was closed or lost; the photo dataset keeps the
     // select in force. A lost connection is let go only once the new one is

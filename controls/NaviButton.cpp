@@ -80,35 +80,38 @@ void NaviButton::paintEvent(QPaintEvent*)
         p.drawLine(r.topRight(), r.bottomRight());
     }
     const QPixmap glyph = shownGlyph();
+    // Laid out in logical pixels; a glyph drawn for a higher pixel density is as large.
+    const QSize glyphSize = glyph.deviceIndependentSize().toSize();
     const QString caption = text();
     const QFontMetrics fm(font());
     const QSize textSize = caption.isEmpty() ? QSize() : fm.size(Qt::TextShowMnemonic, caption);
     const int gap = (!glyph.isNull() && !caption.isEmpty()) ? 2 : 0;
     const bool vertical = m_layout == TCaptionLayout::cbTop || m_layout == TCaptionLayout::cbBottom;
-    const QSize total = vertical ? QSize(std::max(glyph.width(), textSize.width()),
-                                         glyph.height() + gap + textSize.height())
-                                 : QSize(glyph.width() + gap + textSize.width(),
-                                         std::max(glyph.height(), textSize.height()));
+    const QSize total = vertical ? QSize(std::max(glyphSize.width(), textSize.width()),
+                                         glyphSize.height() + gap + textSize.height())
+                                 : QSize(glyphSize.width() + gap + textSize.width(),
+                                         std::max(glyphSize.height(), textSize.height()));
     QPoint origin((r.width() - total.width()) / 2, (r.height() - total.height()) / 2);
     if (down)
         origin += QPoint(1, 1);
     QPoint glyphAt, textAt;
     switch (m_layout) {
     case TCaptionLayout::cbLeft: // glyph left of the caption
-        glyphAt = origin + QPoint(0, (total.height() - glyph.height()) / 2);
-        textAt = origin + QPoint(glyph.width() + gap, (total.height() - textSize.height()) / 2);
+        glyphAt = origin + QPoint(0, (total.height() - glyphSize.height()) / 2);
+        textAt = origin + QPoint(glyphSize.width() + gap, (total.height() - textSize.height()) / 2);
         break;
     case TCaptionLayout::cbRight:
         textAt = origin + QPoint(0, (total.height() - textSize.height()) / 2);
-        glyphAt = origin + QPoint(textSize.width() + gap, (total.height() - glyph.height()) / 2);
+        glyphAt =
+            origin + QPoint(textSize.width() + gap, (total.height() - glyphSize.height()) / 2);
         break;
     case TCaptionLayout::cbTop: // glyph above the caption
-        glyphAt = origin + QPoint((total.width() - glyph.width()) / 2, 0);
-        textAt = origin + QPoint((total.width() - textSize.width()) / 2, glyph.height() + gap);
+        glyphAt = origin + QPoint((total.width() - glyphSize.width()) / 2, 0);
+        textAt = origin + QPoint((total.width() - textSize.width()) / 2, glyphSize.height() + gap);
         break;
     case TCaptionLayout::cbBottom: // caption above the glyph
         textAt = origin + QPoint((total.width() - textSize.width()) / 2, 0);
-        glyphAt = origin + QPoint((total.width() - glyph.width()) / 2, textSize.height() + gap);
+        glyphAt = origin + QPoint((total.width() - glyphSize.width()) / 2, textSize.height() + gap);
         break;
     }
     if (!glyph.isNull())

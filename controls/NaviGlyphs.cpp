@@ -80,7 +80,7 @@ void drawGlyph(QPainter& p, const Shape& shape, const QPoint& origin, const QCol
 
 } // namespace
 
-QPixmap resource(const QString& name)
+QPixmap resource(const QString& name, qreal devicePixelRatio)
 {
     const QString upper = name.toUpper();
     if (!upper.startsWith(QLatin1String("DB_")))
@@ -91,7 +91,8 @@ QPixmap resource(const QString& name)
         return {};
     const bool narrow = button == QLatin1String("PRIOR") || button == QLatin1String("NEXT");
     const int w = narrow ? 10 : 14;
-    QImage image(2 * w, 13, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(2 * w, 13) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);

@@ -9,7 +9,8 @@
 namespace NaviGlyphs {
 
 // By name, "DB_FIRST" to "DB_REFRESH", matched without regard to case; a
-// null pixmap for an unknown name.
-QPixmap resource(const QString& name);
+// null pixmap for an unknown name. Drawn at the given device pixel ratio, so
+// the glyph stays sharp on a screen of higher density.
+QPixmap resource(const QString& name, qreal devicePixelRatio = 1.0);
 
 } // namespace NaviGlyphs

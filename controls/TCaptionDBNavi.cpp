@@ -158,7 +158,9 @@ void TCaptionDBNavi::setShowGlyph(bool on)
     m_showGlyph = on;
     for (int i = 0; i < NaviButtonCount; ++i)
         m_buttons[size_t(i)]->setGlyph(
-            on ? NaviGlyphs::resource(QStringLiteral("db_") + buttonName(btn(i))) : QPixmap());
+            on ? NaviGlyphs::resource(QStringLiteral("db_") + buttonName(btn(i)),
+                                      devicePixelRatio())
+               : QPixmap());
     refreshCustomGlyphs();
 }
 
@@ -178,7 +180,8 @@ void TCaptionDBNavi::setBMP(TNavigateBtn button, const QPixmap& bitmap)
     if (!m_showGlyph)
         return;
     if (m_bmp[i].height() <= 0)
-        m_buttons[i]->setGlyph(NaviGlyphs::resource(QStringLiteral("DB_") + buttonName(button)));
+        m_buttons[i]->setGlyph(
+            NaviGlyphs::resource(QStringLiteral("DB_") + buttonName(button), devicePixelRatio()));
     else
         m_buttons[i]->setGlyph(m_bmp[i]);
 }

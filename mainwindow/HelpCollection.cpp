@@ -1,6 +1,7 @@
 #include "mainwindow/HelpCollection.h"
 
-#include <QCoreApplication>
+#include "programinfo/ProgramInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,7 @@
 
 QString HelpCollection::defaultShippedFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return ProgramInfo::dataFolder() + QStringLiteral("/help");
 }
 
 QString HelpCollection::defaultWorkFolder()

@@ -3,16 +3,16 @@
 #include <QString>
 
 // The compiled user guide as the help window reads it. The program ships
-// Luxnote.qch and its collection Luxnote.qhc in its own folder, which may be
-// read-only; the help engine keeps its search index beside the collection,
-// so both files are used from a copy in a writable folder.
+// Luxnote.qch and its collection Luxnote.qhc among its shipped files (the
+// help folder of ProgramInfo::dataFolder()), which may be read-only; the help engine keeps its
+// search index beside the collection, so both files are used from a copy in a writable folder.
 class HelpCollection
 {
 public:
     static QString qchName() { return QStringLiteral("Luxnote.qch"); }
     static QString qhcName() { return QStringLiteral("Luxnote.qhc"); }
 
-    // The folder of the shipped files: the program's own folder.
+    // The folder of the shipped guide.
     static QString defaultShippedFolder();
     // The user's cache folder for the working copy.
     static QString defaultWorkFolder();

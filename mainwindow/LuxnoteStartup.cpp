@@ -26,15 +26,18 @@ LuxnoteProgram::~LuxnoteProgram()
 LuxnoteProgram::LuxnoteProgram(LuxnoteProgram&&) noexcept = default;
 
 LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
-                            const QString& documentsRoot)
+                            const QString& documentsRoot, StartConnection connection)
 {
+    nameLuxnoteToTheDesktop();
     auto splash = std::make_unique<TFormSplash>();
     splash->showAndPaint();
-    QApplication::setApplicationDisplayName(QStringLiteral("ルクスノート"));
 
     LuxnoteProgram program;
     program.dataModule = std::make_unique<TDTMPhotoDiary>(settings, prompter, documentsRoot);
-    program.dataModule->DataModuleCreate();
+    if (connection == StartConnection::Connect)
+        program.dataModule->DataModuleCreate();
+    else
+        program.dataModule->DataModuleCreateUnconnected();
     program.mainWindow = std::make_unique<TFormPhotoDiary>(*program.dataModule);
     TFormPhotoDiary& window = *program.mainWindow;
     // A move that posts the record on screen fails like a command: after a
@@ -58,4 +61,21 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
     if (!reminder.isEmpty())
         prompter.information(reminder);
     return program;
+}
+
+void nameLuxnoteToTheDesktop()
+{
+    // Qt's display name would instead be appended to every window's title
+    // on Linux.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.tavrin.Luxnote"));
+}
+
+ProgramCommandLine::Syntax luxnoteCommandLine()
+{
+    return {.program = QStringLiteral("Luxnote"),
+            .description = QStringLiteral("ルクスノート: the photo catalogue."),
+            .argument = QStringLiteral("catalogue"),
+            .argumentHelp = QStringLiteral(
+                "The catalogue to open for this run, without storing it in the settings: "
+                "host:/path/catalogue.fdb, host/port:/path/catalogue.fdb or a local path.")};
 }

@@ -426,6 +426,14 @@ void TFormPhotoDiary::BitBtnSetteiClick()
         m_dm.prompter().showModal(*m_settingsWindow);
 }
 
+void TFormPhotoDiary::openCatalogueSettings()
+{
+    if (!m_settingsWindow)
+        return;
+    m_settingsWindow->cxPageControlSettei->setCurrentWidget(m_settingsWindow->cxTabSDatabaseFile);
+    BitBtnSetteiClick();
+}
+
 void TFormPhotoDiary::BitBtnExifInfoClick()
 {
     if (!m_exifWindow)

@@ -179,6 +179,10 @@ public:
     // SYSDBA that the catalogue can be upgraded.
     QLabel* LabelCatalogueNotice = nullptr;
 
+    // The settings window at its catalogue page, for a new user who names a
+    // server's catalogue there.
+    void openCatalogueSettings();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

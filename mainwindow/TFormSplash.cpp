@@ -7,7 +7,7 @@
 
 TFormSplash::TFormSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(makePicture())
+      m_picture(makePicture(devicePixelRatio()))
 {
     setFixedSize(277, 243);
     if (const QScreen* screen = QApplication::primaryScreen())
@@ -25,14 +25,17 @@ void TFormSplash::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(250, 248, 240));
-    p.drawPixmap((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2, m_picture);
+    const QSizeF picture = m_picture.deviceIndependentSize();
+    p.drawPixmap(QPointF((width() - picture.width()) / 2, (height() - picture.height()) / 2),
+                 m_picture);
 }
 
 // A small picture of our own: an evening landscape in a photo frame with the
-// program's name under it.
-QPixmap TFormSplash::makePicture()
+// program's name under it, drawn at the screen's pixel density.
+QPixmap TFormSplash::makePicture(qreal devicePixelRatio)
 {
-    QPixmap pixmap(257, 223);
+    QPixmap pixmap(QSize(257, 223) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

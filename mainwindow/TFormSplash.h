@@ -18,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QPixmap makePicture();
+    static QPixmap makePicture(qreal devicePixelRatio = 1.0);
 
     QPixmap m_picture;
 };

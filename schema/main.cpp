@@ -37,6 +37,8 @@
 #include "data/ClientShutdown.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "programinfo/ProgramCommandLine.h"
+#include "programinfo/ProgramInfo.h"
 #include "schema/BackupCommands.h"
 #include "schema/CatalogueCreator.h"
 #include "schema/CatalogueUpgrade.h"
@@ -84,11 +86,31 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    ProgramInfo::useUsableEngineLockFolder();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates a Luxnote catalogue database, upgrades an older one, or backs up, "
-                       "restores or checks one."));
-    parser.addHelpOption();
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QString program = QStringLiteral("luxnote-catalogue");
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates a Luxnote catalogue database, upgrades an older one, or backs up, restores or "
+        "checks one.\n"
+        "\n"
+        "Commands:\n"
+        "  luxnote-catalogue [--demo] [--user NAME] [--register] DATABASE\n"
+        "      create a new catalogue at the newest version\n"
+        "  luxnote-catalogue --upgrade [--user NAME] DATABASE\n"
+        "      apply the upgrade steps the catalogue lacks\n"
+        "  luxnote-catalogue --backup [--user NAME] DATABASE FILE|FOLDER\n"
+        "      write an online backup and read it back before keeping it\n"
+        "  luxnote-catalogue --restore [--replace] [--user NAME] FILE DATABASE\n"
+        "      restore a checked backup into a new database\n"
+        "  luxnote-catalogue --verify [--user NAME] FILE DATABASE\n"
+        "      read an existing backup back beside DATABASE\n"
+        "  luxnote-catalogue --check [--user NAME] DATABASE\n"
+        "      validate the database and the catalogue's rules\n"
+        "\n"
+        "The password for a server is read from the ISC_PASSWORD environment variable."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with demo records.")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("User name (default SYSDBA)."),
                       QStringLiteral("name"), QStringLiteral("SYSDBA")});
@@ -110,7 +132,25 @@ int main(int argc, char** argv)
                       QStringLiteral("Validate DATABASE and check the catalogue's rules.")});
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("Local path or host[/port]:path."));
-    parser.process(app);
+    const auto usageError = [&program](const QString& error) {
+        ProgramCommandLine line;
+        line.action = ProgramCommandLine::Action::UsageError;
+        line.text = ProgramCommandLine::usageErrorText(program, error);
+        line.print();
+        return line.exitStatus();
+    };
+    if (!parser.parse(app.arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(ProgramCommandLine::helpText(
+                       parser, program + QStringLiteral(" [options] database"))),
+                   stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::fputs(qPrintable(ProgramCommandLine::versionText(program)), stdout);
+        return 0;
+    }
     const bool upgrade = parser.isSet(QStringLiteral("upgrade"));
     const bool backup = parser.isSet(QStringLiteral("backup"));
     const bool restore = parser.isSet(QStringLiteral("restore"));
@@ -119,11 +159,16 @@ int main(int argc, char** argv)
     const QStringList args = parser.positionalArguments();
     const int commands = int(upgrade) + int(backup) + int(restore) + int(verify) + int(check);
     const bool creating = commands == 0;
-    if (commands > 1 || args.size() != ((backup || restore || verify) ? 2 : 1) ||
-        (!creating &&
-         (parser.isSet(QStringLiteral("demo")) || parser.isSet(QStringLiteral("register")))) ||
-        (parser.isSet(QStringLiteral("replace")) && !restore))
-        parser.showHelp(2);
+    if (commands > 1)
+        return usageError(QStringLiteral("Give one command at a time."));
+    if (const qsizetype wanted = (backup || restore || verify) ? 2 : 1; args.size() != wanted)
+        return usageError(wanted == 1 ? QStringLiteral("Name one DATABASE.")
+                                      : QStringLiteral("Name a FILE and a DATABASE (see --help)."));
+    if (!creating &&
+        (parser.isSet(QStringLiteral("demo")) || parser.isSet(QStringLiteral("register"))))
+        return usageError(QStringLiteral("--demo and --register go with creating a catalogue."));
+    if (parser.isSet(QStringLiteral("replace")) && !restore)
+        return usageError(QStringLiteral("--replace goes with --restore."));
 
     CatalogueCreator::Target target;
     target.database = (restore || verify) ? args.at(1) : args.constFirst();

@@ -11,7 +11,9 @@ LoginDialog::LoginDialog(QWidget* parent)
       m_password(new QLineEdit(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
-    setWindowTitle(QStringLiteral("データベース ログイン"));
+    // The title is the database components' own, as the programs have
+    // always shown it.
+    setWindowTitle(QStringLiteral("Database Login"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_databaseName->setObjectName(QStringLiteral("LabelDatabaseName"));

@@ -190,7 +190,7 @@ std::optional<LoginAnswer> ScriptedPrompter::login(const LoginRequest& request)
 {
     // The password offered is deliberately not recorded.
     const Answer answer = take({PromptKind::Login,
-                                QStringLiteral("データベース ログイン"),
+                                QStringLiteral("Database Login"),
                                 request.databaseName,
                                 MessageButtons::Ok,
                                 {},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programinfo/ProgramCommandLine.h"
 #include "useradmin/TDTMWardenix.h"
 #include "useradmin/TFormWardenix.h"
 
@@ -17,4 +18,6 @@ struct WardenixStart
     std::unique_ptr<TFormWardenix> form;
 
     static WardenixStart run(AbstractSettingsStore& settings, Prompter& prompter);
+    // What the tool answers on its command line: --help and --version.
+    static ProgramCommandLine::Syntax commandLine();
 };

@@ -64,7 +64,10 @@ TEST(Startup, TheSplashStaysThroughTheLoginAndGoesOnceTheWindowsExist)
     ASSERT_TRUE(program.dataModule);
     ASSERT_TRUE(program.mainWindow);
     EXPECT_TRUE(program.dataModule->IBDbPhotoDiary.isConnected());
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ルクスノート"));
+    // The desktop names the program by its entry (ルクスノート); nothing is
+    // appended to the windows' own titles.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("jp.tavrin.Luxnote"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
 
     // The secondary windows exist, in their order, hidden, owned by the main
     // window; "設定" shows the settings window modally.

@@ -15,7 +15,7 @@ TEST(LoginDialog, ShowsTheDatabaseAndLimitsAndMasksTheEntries)
     dialog.setUserName(QStringLiteral("SYSDBA"));
     dialog.show();
 
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("データベース ログイン"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Database Login"));
     const auto* label = dialog.findChild<QLabel*>(QStringLiteral("LabelDatabaseName"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("localhost:/var/lib/firebird/data/MilfolioV3.fdb"));
