@@ -14,13 +14,15 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 5;
+inline constexpr int kNewest = 7;
 // From this version the database keeps the photo table's row count.
 inline constexpr int kKeptPhotoCount = 3;
 // From this version the catalogue notes its last verified backup (BackupRecord).
 inline constexpr int kBackupRecord = 4;
 // From this version the photos' texts are kept in their search form (PhotoSearchForms).
 inline constexpr int kSearchForms = 5;
+// From this version the photos' pictures have fingerprints (PictureFingerprints).
+inline constexpr int kPictureFingerprints = 7;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

@@ -6,6 +6,7 @@
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/PictureFingerprints.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "data/DatabaseError.h"
@@ -191,6 +192,28 @@ void TDTMPhotoDiary::storeSearchForm()
                             photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger(), folded);
 }
 
+void TDTMPhotoDiary::storeFingerprint()
+{
+    DataSet& photos = IBDataSetPhotoDiary;
+    if (!keepsFingerprints() || !photos.hasPendingRecord())
+        return;
+    const int id = photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger();
+    if (PictureFingerprints::has(IBDbPhotoDiary, IBTranPhotoDiary, id))
+        return;
+    const auto made =
+        PictureFingerprints::of(photos.fieldByName(QStringLiteral("GAZOU"))->asBytes());
+    if (made)
+        PictureFingerprints::store(IBDbPhotoDiary, IBTranPhotoDiary, id, *made);
+}
+
+void TDTMPhotoDiary::makePendingFingerprints()
+{
+    if (keepsFingerprints())
+        fingerprintFiller.start();
+    else
+        fingerprintFiller.stop();
+}
+
 void TDTMPhotoDiary::foldPendingSearchForms()
 {
     if (keepsSearchForms())
@@ -205,6 +228,7 @@ void TDTMPhotoDiary::announceConnection()
     if (m_catalogueVersion > CatalogueVersion::kNewest)
         m_prompter.warning(CatalogueVersion::newerWarning(m_catalogueVersion));
     foldPendingSearchForms();
+    makePendingFingerprints();
     emit connected();
 }
 

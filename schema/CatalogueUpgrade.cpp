@@ -2,6 +2,7 @@
 
 #include "catalogue/BackupRecord.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/PictureFingerprints.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -73,6 +74,15 @@ void apply(Database& db, const CatalogueUpgrade::Step& step)
     tr.commit();
 }
 
+CatalogueUpgrade::Step pictureFingerprintsStep()
+{
+    return {CatalogueVersion::kPictureFingerprints,
+            "the pictures' fingerprints, made by the program and dropped by triggers when a "
+            "picture changes",
+            PictureFingerprints::createStatements(), PictureFingerprints::prepareStatements(),
+            true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -114,6 +124,11 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          "the photos' texts in their search form, one row a photo kept by triggers (folded by "
          "the program as it goes)",
          PhotoSearchForms::createStatements(), PhotoSearchForms::prepareStatements(), true},
+        // Version 6 is being made elsewhere; until it joins, this step only
+        // counts the version (its one statement does nothing), so that the
+        // next one follows it.
+        {6, "(reserved)", {QStringLiteral("execute block as begin end")}},
+        pictureFingerprintsStep(),
     };
     return list;
 }
