@@ -85,8 +85,16 @@ void FingerprintFiller::chunkDone()
         m_transaction->commit();
         m_transaction.reset();
     } catch (const DatabaseError& e) {
-        qWarning("Making fingerprints stopped: %s", e.what());
         endChunk();
+        if (e.category() == DatabaseError::Category::Conflict ||
+            e.category() == DatabaseError::Category::Constraint) {
+            // Another writer has one of these rows in hand: from the first
+            // photo again, a moment later.
+            m_batch = std::make_unique<FingerprintBatch>(m_database);
+            QTimer::singleShot(kRetryMs, this, &FingerprintFiller::nextChunk);
+            return;
+        }
+        qWarning("Making fingerprints stopped: %s", e.what());
         m_running = false;
         return;
     }

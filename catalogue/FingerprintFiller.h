@@ -29,6 +29,9 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
 
+    // The pause after a chunk that met another writer.
+    static constexpr int kRetryMs = 2000;
+
 signals:
     // No photo is left without its fingerprint (but those whose picture is
     // no readable JPEG).

@@ -202,8 +202,17 @@ void TDTMPhotoDiary::storeFingerprint()
         return;
     const auto made =
         PictureFingerprints::of(photos.fieldByName(QStringLiteral("GAZOU"))->asBytes());
-    if (made)
+    if (!made)
+        return;
+    try {
         PictureFingerprints::store(IBDbPhotoDiary, IBTranPhotoDiary, id, *made);
+    } catch (const DatabaseError& e) {
+        // The background is writing the same row: it makes it, and the
+        // failed statement alone is undone, never the photo.
+        if (e.category() != DatabaseError::Category::Conflict &&
+            e.category() != DatabaseError::Category::Constraint)
+            throw;
+    }
 }
 
 void TDTMPhotoDiary::makePendingFingerprints()
