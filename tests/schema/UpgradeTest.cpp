@@ -162,11 +162,12 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
     const Rows after = rows(catalogue, kPrivileges);
     for (const QStringList& row : privileges)
         EXPECT_TRUE(after.count(row)) << row.join(u' ').toStdString();
-    const QStringList added{
-        QLatin1String(CatalogueVersion::kTable), QStringLiteral("PHOTODIARY_ROWS"),
-        QStringLiteral("PHOTODIARY_ROWS_FOLD"), QLatin1String(BackupRecord::kTable),
-        QString::fromLatin1(PhotoSearchForms::kTable),
-        QString::fromLatin1(PictureFingerprints::kTable)};
+    const QStringList added{QLatin1String(CatalogueVersion::kTable),
+                            QStringLiteral("PHOTODIARY_ROWS"),
+                            QStringLiteral("PHOTODIARY_ROWS_FOLD"),
+                            QLatin1String(BackupRecord::kTable),
+                            QString::fromLatin1(PhotoSearchForms::kTable),
+                            QString::fromLatin1(PictureFingerprints::kTable)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
