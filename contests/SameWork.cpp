@@ -10,32 +10,33 @@ namespace SameWork {
 
 namespace {
 
-// The original file as one comparable path; the folder as Windows writes it
-// or as a Unix path, any case (Windows paths are compared so).
-QString originalOf(const Picture& p)
+// The original file's folder as one comparable path: as Windows writes it or
+// as a Unix path, any case (Windows paths are compared so).
+QString folderOf(const QString& dirName)
 {
-    const QString file = p.fileName.trimmed();
-    if (file.isEmpty())
-        return {};
-    QString dir =
-        QDir::cleanPath(QDir::fromNativeSeparators(p.dirName.trimmed()).replace(u'\\', u'/'));
-    if (dir == QLatin1String("."))
-        dir.clear();
-    return (dir + u'/' + file).toCaseFolded();
+    QString dir = QDir::fromNativeSeparators(dirName.trimmed()).replace(u'\\', u'/');
+    dir = QDir::cleanPath(dir);
+    return dir == QLatin1String(".") ? QString() : dir.toCaseFolded();
 }
 
-// What two pictures are compared by, worked out once per picture.
+// What two pictures are compared by. The folder is compared only for the
+// same file name, which few entries share.
 struct Key
 {
     std::optional<std::uint64_t> hash;
-    QString original;
+    QString file;
+    const QString* dirName;
 
-    explicit Key(const Picture& p) : hash(p.hash), original(originalOf(p)) {}
+    explicit Key(const Picture& p)
+        : hash(p.hash), file(p.fileName.trimmed().toCaseFolded()), dirName(&p.dirName)
+    {
+    }
     bool sameAs(const Key& other) const
     {
         if (hash && other.hash && PictureFingerprint::sameWork(*hash, *other.hash))
             return true;
-        return !original.isEmpty() && original == other.original;
+        return !file.isEmpty() && file == other.file &&
+               folderOf(*dirName) == folderOf(*other.dirName);
     }
 };
 

@@ -76,11 +76,13 @@ void apply(Database& db, const CatalogueUpgrade::Step& step)
 
 CatalogueUpgrade::Step pictureFingerprintsStep()
 {
+    // The contest entries are found through the index, not by reading every photo.
+    QStringList statements = PictureFingerprints::createStatements();
+    statements << QStringLiteral("CREATE INDEX PHOTODIARY_ENTRY ON PHOTODIARY (OUBOSAKUHINKA)");
     return {CatalogueVersion::kPictureFingerprints,
             "the pictures' fingerprints, made by the program and dropped by triggers when a "
-            "picture changes",
-            PictureFingerprints::createStatements(), PictureFingerprints::prepareStatements(),
-            true};
+            "picture changes, and an index on the contest entry flag",
+            statements, PictureFingerprints::prepareStatements(), true};
 }
 
 } // namespace

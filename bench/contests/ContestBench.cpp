@@ -26,6 +26,7 @@
 #include "data/Transaction.h"
 #include "imaging/PictureFingerprint.h"
 #include "mainwindow/TFormPhotoDiary.h"
+#include "schema/CatalogueUpgrade.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -80,7 +81,12 @@ QString ensureCatalogue()
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/contests50k.fdb");
     LargeCatalogue::ensure(path, PictureCatalogue::pictures());
-    const QString marker = path + QStringLiteral(".entries");
+    {
+        auto db = open(path);
+        CatalogueUpgrade::run(*db);
+        db->close();
+    }
+    const QString marker = path + QStringLiteral(".entries-2000");
     if (!QFile::exists(marker)) {
         auto db = open(path);
         execute(*db,
@@ -91,6 +97,10 @@ QString ensureCatalogue()
                                "OUBOBI = iif(mod(TOUROKUID, 3) = 0, current_date, null) "
                                "where mod(TOUROKUID, %1) = 0")
                     .arg(kEvery));
+        // The large catalogue marks some photos as entries of its own.
+        execute(*db, QStringLiteral("update PHOTODIARY set OUBOSAKUHINKA = 0 "
+                                    "where OUBOSAKUHINKA = 1 and mod(TOUROKUID, %1) <> 0")
+                         .arg(kEvery));
         db->close();
         QFile(marker).open(QIODevice::WriteOnly);
     }
