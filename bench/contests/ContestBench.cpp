@@ -197,7 +197,8 @@ void benchBoard(const QString& path)
     dm->DataModuleCreate();
     auto window = std::make_unique<TFormPhotoDiary>(*dm);
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        std::fprintf(stderr, "the main window was not shown\n");
     const double windowSeconds = double(t.nsecsElapsed()) / 1e9;
     settle();
     std::vector<double> times;
