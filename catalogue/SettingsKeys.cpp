@@ -79,6 +79,12 @@ SettingsKey SettingsKeys::backupReminderDays()
             QStringLiteral("7")};
 }
 
+SettingsKey SettingsKeys::contestNoticeDays()
+{
+    return {QStringLiteral("Contest"), QStringLiteral("NoticeDays"), SettingsKind::Integer,
+            QStringLiteral("7")};
+}
+
 SettingsKey SettingsKeys::wardenixBackupFolder()
 {
     return {QStringLiteral("Wardenix"), QStringLiteral("BackupFolder"), SettingsKind::Text, {}};
@@ -94,5 +100,6 @@ std::vector<SettingsKey> SettingsKeys::all(const QString& documentsFolder)
             fr3Filename(documentsFolder),
             wardenixAdminPassword(),
             backupReminderDays(),
+            contestNoticeDays(),
             wardenixBackupFolder()};
 }

@@ -30,6 +30,9 @@ public:
     // "Backup"/"ReminderDays": Luxnote tells SYSDBA at start-up when the
     // catalogue's last verified backup is older than this many days (0: never).
     static SettingsKey backupReminderDays();
+    // How many days before a contest's closing date its entries not yet
+    // entered count as due (応募管理 and the note after start-up).
+    static SettingsKey contestNoticeDays();
     // "Wardenix"/"BackupFolder": where Wardenix's folder dialog for a backup
     // starts, the folder chosen last.
     static SettingsKey wardenixBackupFolder();

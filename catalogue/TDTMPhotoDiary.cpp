@@ -6,6 +6,7 @@
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/PhotoDiaryStatements.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
@@ -199,6 +200,37 @@ void TDTMPhotoDiary::storeSearchForm()
                             photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger(), folded);
 }
 
+void TDTMPhotoDiary::storeFingerprint()
+{
+    DataSet& photos = IBDataSetPhotoDiary;
+    if (!keepsFingerprints() || !photos.hasPendingRecord())
+        return;
+    const int id = photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger();
+    if (PictureFingerprints::has(IBDbPhotoDiary, IBTranPhotoDiary, id))
+        return;
+    const auto made =
+        PictureFingerprints::of(photos.fieldByName(QStringLiteral("GAZOU"))->asBytes());
+    if (!made)
+        return;
+    try {
+        PictureFingerprints::store(IBDbPhotoDiary, IBTranPhotoDiary, id, *made);
+    } catch (const DatabaseError& e) {
+        // The background is writing the same row: it makes it, and the
+        // failed statement alone is undone, never the photo.
+        if (e.category() != DatabaseError::Category::Conflict &&
+            e.category() != DatabaseError::Category::Constraint)
+            throw;
+    }
+}
+
+void TDTMPhotoDiary::makePendingFingerprints()
+{
+    if (keepsFingerprints())
+        fingerprintFiller.start();
+    else
+        fingerprintFiller.stop();
+}
+
 void TDTMPhotoDiary::foldPendingSearchForms()
 {
     if (keepsSearchForms())
@@ -213,6 +245,7 @@ void TDTMPhotoDiary::announceConnection()
     if (m_catalogueVersion > CatalogueVersion::kNewest)
         m_prompter.warning(CatalogueVersion::newerWarning(m_catalogueVersion));
     foldPendingSearchForms();
+    makePendingFingerprints();
     emit connected();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueVersion.h"
+#include "catalogue/FingerprintFiller.h"
 #include "catalogue/HeldRecord.h"
 #include "catalogue/PhotoReportData.h"
 #include "catalogue/SearchFormFolder.h"
@@ -58,6 +59,18 @@ public:
     // transaction, once the photo itself is written; nothing on an older
     // catalogue or when no record is being posted.
     void storeSearchForm();
+    // Whether the photos' pictures have fingerprints (PictureFingerprints).
+    bool keepsFingerprints() const
+    {
+        return m_catalogueVersion >= CatalogueVersion::kPictureFingerprints;
+    }
+    // Writes the fingerprint of the photo being posted, in the photo
+    // transaction, once the photo itself is written, unless it has one
+    // already (its picture unchanged); nothing on an older catalogue.
+    void storeFingerprint();
+    // Starts making, in the background, the fingerprints that are missing;
+    // after each connection and refresh.
+    void makePendingFingerprints();
     // Starts folding, in the background, the search forms still as written
     // (texts changed by others since); after each connection and refresh.
     void foldPendingSearchForms();
@@ -102,6 +115,8 @@ public:
     SqlStatement IBSQLGetID;
     // Folds the search forms that are still as written, after each connection.
     SearchFormFolder searchFormFolder{IBDbPhotoDiary};
+    // Makes the fingerprints that are missing, after each connection.
+    FingerprintFiller fingerprintFiller{IBDbPhotoDiary};
 
     // The printing objects: the report (the built-in list until a template
     // is loaded), the photo dataset as reports see it, and the template

@@ -1,6 +1,8 @@
 #include "data/BlobSource.h"
 
 #include "data/BlobIo.h"
+#include "data/Database.h"
+#include "data/Transaction.h"
 
 #include <firebird/Interface.h>
 
@@ -37,6 +39,14 @@ BlobSource BlobSource::unread(Firebird::IAttachment* attachment,
     source.m_handles = std::make_shared<const Handles>(attachment, transaction);
     source.m_id = id;
     return source;
+}
+
+BlobSource BlobSource::unread(Transaction& transaction, const BlobId& id)
+{
+    if (id.isNull())
+        return known({});
+    transaction.ensureStarted();
+    return unread(transaction.database().attachment(), transaction.handle(), id);
 }
 
 QByteArray BlobSource::read() const

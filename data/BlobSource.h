@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class Transaction;
 namespace Firebird {
 class IAttachment;
 class ITransaction;
@@ -24,6 +25,9 @@ public:
     // Takes references to both handles.
     static BlobSource unread(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
                              const BlobId& id);
+    // The same for a blob of a statement's row, read in `transaction`, which
+    // must still be active when read() runs.
+    static BlobSource unread(Transaction& transaction, const BlobId& id);
 
     bool isKnown() const { return m_bytes.has_value(); }
     // The known contents' length; -1 for contents not read yet.

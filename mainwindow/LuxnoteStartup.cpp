@@ -1,6 +1,7 @@
 #include "mainwindow/LuxnoteStartup.h"
 
 #include "catalogue/TDTMPhotoDiary.h"
+#include "contests/ContestCommands.h"
 #include "data/DatabaseError.h"
 #include "exifview/TFormExifInfo.h"
 #include "mainwindow/RecordCommands.h"
@@ -60,6 +61,7 @@ LuxnoteProgram startLuxnote(AbstractSettingsStore& settings, Prompter& prompter,
     const QString reminder = program.dataModule->backupReminder(QDateTime::currentDateTimeUtc());
     if (!reminder.isEmpty())
         prompter.information(reminder);
+    window.contests().showDeadlineNote();
     return program;
 }
 

@@ -47,6 +47,7 @@ void RecordCommands::commitWrite()
 {
     try {
         m_dm.storeSearchForm();
+        m_dm.storeFingerprint();
         m_dm.IBTranPhotoDiary.commitRetaining();
     } catch (const DatabaseError&) {
         undoFailedWrite();
@@ -319,6 +320,7 @@ void RecordCommands::refresh()
     ds.open();
     m_renewal.reopenLists();
     m_dm.foldPendingSearchForms();
+    m_dm.makePendingFingerprints();
     ds.locate(kShootingDate, remembered); // stays on the first record when none matches
 }
 

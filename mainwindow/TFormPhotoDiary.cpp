@@ -5,6 +5,7 @@
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
 #include "catalogue/TDTMPhotoDiary.h"
+#include "contests/ContestCommands.h"
 #include "controls/BandedGrid.h"
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBDateEdit.h"
@@ -102,6 +103,7 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
     m_quietRenewal = new QuietRenewal(
         m_dm.IBDataSetPhotoDiary, m_dm.IBTranPhotoDiary,
         [this] { return m_commands.renewWhenQuiet(); }, this);
+    m_contests = new ContestCommands(m_dm, *this);
     connectHandlers();
     FormCreate();
     HelpCommands::install(*this);
@@ -205,6 +207,8 @@ void TFormPhotoDiary::connectHandlers()
             [this] { m_reportCommands.BitBtnFreeInsatuClick(); });
     connect(BitBtnFreeDesign, &QPushButton::clicked, this,
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
+    connect(BitBtnOubo, &QPushButton::clicked, m_contests, &ContestCommands::openBoard);
+    connect(m_contests, &ContestCommands::recordChosen, this, &TFormPhotoDiary::goToRecord);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(SButtonVersion, &QToolButton::clicked, this,
             [this] { m_dm.prompter().information(VersionBox::text()); });
@@ -279,6 +283,25 @@ void TFormPhotoDiary::reloadSelectionKeywords()
     LookupComboEditKeyword->clear();
     LookupComboEditKeyword->addItems(texts);
     LookupComboEditKeyword->setEditText(current);
+}
+
+void TFormPhotoDiary::goToRecord(int id)
+{
+    DataSet& photos = m_dm.IBDataSetPhotoDiary;
+    if (!photos.isActive() || !m_commands.postTypedRecord())
+        return;
+    const QString key = QStringLiteral("TOUROKUID");
+    if (!photos.locate(key, id)) {
+        if (RadioAllData->isChecked() && !PanelBottomRight->isEnabled())
+            return; // every record is shown: it is gone
+        RadioAllData->setChecked(true);
+        RadioAllDataClick();
+        if (!photos.locate(key, id))
+            return;
+    }
+    cxPageControl->setCurrentWidget(cxTabSheetCard);
+    raise();
+    activateWindow();
 }
 
 void TFormPhotoDiary::RadioSiteiClick()

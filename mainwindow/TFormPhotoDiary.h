@@ -16,6 +16,7 @@
 #include <memory>
 
 class BandedGrid;
+class ContestCommands;
 class PhotoImport;
 class TFormExifInfo;
 class TFormGazouSize;
@@ -71,6 +72,11 @@ public:
     // The import of a file chosen in the file dialog. Failures end in the
     // error box.
     void BtnLoadImageFileClick();
+    // The contest commands (応募管理, the deadline note, the same-work guard).
+    ContestCommands& contests() const { return *m_contests; }
+    // Shows the record on the card: in the records shown, or, when it is not
+    // among them, after a return to every record.
+    void goToRecord(int id);
 
     // PhotoDiaryView
     void setRecordCounter(const QString& caption) override;
@@ -96,6 +102,8 @@ public:
     QToolButton* SpBtnDBRefresh = nullptr;
     QPushButton* BitBtnFreeInsatu = nullptr;
     QPushButton* BitBtnFreeDesign = nullptr;
+    // 応募管理: the contest entries' board.
+    QPushButton* BitBtnOubo = nullptr;
     // 検索: words found in every text of the photos (Ctrl+F moves here);
     // Enter selects, Esc returns to every record.
     QLineEdit* EditKensaku = nullptr;
@@ -229,6 +237,7 @@ private:
     PictureRotation m_rotation;
     std::unique_ptr<PhotoImport> m_import;
     QuietRenewal* m_quietRenewal = nullptr;
+    ContestCommands* m_contests = nullptr;
     TFormExifInfo* m_exifWindow = nullptr;
     TFormSettei* m_settingsWindow = nullptr;
     OriginalFile::Opener m_fileOpener;

@@ -75,8 +75,11 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
         row->addWidget(b);
     BitBtnFreeInsatu = new QPushButton(QStringLiteral("印刷"), parent);
     BitBtnFreeDesign = new QPushButton(QStringLiteral("印刷\n自由設計"), parent);
+    BitBtnOubo = new QPushButton(QStringLiteral("応募管理"), parent);
+    BitBtnOubo->setToolTip(QStringLiteral("コンテストへの応募作品と締切の一覧"));
     row->addWidget(BitBtnFreeInsatu);
     row->addWidget(BitBtnFreeDesign);
+    row->addWidget(BitBtnOubo);
     row->addStretch(1);
     EditKensaku = new QLineEdit(parent);
     EditKensaku->setPlaceholderText(QStringLiteral("検索"));

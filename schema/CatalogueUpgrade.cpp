@@ -2,6 +2,7 @@
 
 #include "catalogue/BackupRecord.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
@@ -74,6 +75,17 @@ void apply(Database& db, const CatalogueUpgrade::Step& step)
     tr.commit();
 }
 
+CatalogueUpgrade::Step pictureFingerprintsStep()
+{
+    // The contest entries are found through the index, not by reading every photo.
+    QStringList statements = PictureFingerprints::createStatements();
+    statements << QStringLiteral("CREATE INDEX PHOTODIARY_ENTRY ON PHOTODIARY (OUBOSAKUHINKA)");
+    return {CatalogueVersion::kPictureFingerprints,
+            "the pictures' fingerprints, made by the program and dropped by triggers when a "
+            "picture changes, and an index on the contest entry flag",
+            statements, PictureFingerprints::prepareStatements(), true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -117,6 +129,7 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          PhotoSearchForms::createStatements(), PhotoSearchForms::prepareStatements(), true},
         {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
          SearchSynonymList::createStatements()},
+        pictureFingerprintsStep(),
     };
     return list;
 }

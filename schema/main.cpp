@@ -7,6 +7,7 @@
 //   luxnote-catalogue --restore [--replace] [--user NAME] FILE DATABASE
 //   luxnote-catalogue --verify [--user NAME] FILE DATABASE
 //   luxnote-catalogue --check [--user NAME] DATABASE
+//   luxnote-catalogue --fingerprints [--user NAME] DATABASE
 //
 // A new catalogue has the newest version. --register stores DATABASE as
 // Luxnote's catalogue in the user's settings, but only when no catalogue is
@@ -26,6 +27,8 @@
 // beside DATABASE (whose server restores it), and leaves nothing behind.
 // --check runs the engine's online validation and the catalogue's own
 // checks; exit status 1 when anything is wrong.
+// --fingerprints makes the picture fingerprint of every photo that lacks one,
+// on both cores, with its progress; it can be stopped and run again.
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
@@ -43,6 +46,7 @@
 #include "schema/CatalogueCreator.h"
 #include "schema/CatalogueUpgrade.h"
 #include "schema/DemoCatalogue.h"
+#include "schema/FingerprintCommand.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -130,6 +134,8 @@ int main(int argc, char** argv)
                       QStringLiteral("Read FILE back through a scratch restore beside DATABASE.")});
     parser.addOption({QStringLiteral("check"),
                       QStringLiteral("Validate DATABASE and check the catalogue's rules.")});
+    parser.addOption({QStringLiteral("fingerprints"),
+                      QStringLiteral("Make the picture fingerprints DATABASE lacks.")});
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("Local path or host[/port]:path."));
     const auto usageError = [&program](const QString& error) {
@@ -156,8 +162,10 @@ int main(int argc, char** argv)
     const bool restore = parser.isSet(QStringLiteral("restore"));
     const bool verify = parser.isSet(QStringLiteral("verify"));
     const bool check = parser.isSet(QStringLiteral("check"));
+    const bool fingerprints = parser.isSet(QStringLiteral("fingerprints"));
     const QStringList args = parser.positionalArguments();
-    const int commands = int(upgrade) + int(backup) + int(restore) + int(verify) + int(check);
+    const int commands =
+        int(upgrade) + int(backup) + int(restore) + int(verify) + int(check) + int(fingerprints);
     const bool creating = commands == 0;
     if (commands > 1)
         return usageError(QStringLiteral("Give one command at a time."));
@@ -184,6 +192,8 @@ int main(int argc, char** argv)
         return BackupCommands::verify(args.constFirst(), login);
     if (check)
         return BackupCommands::check(login);
+    if (fingerprints)
+        return FingerprintCommand::run(login);
     if (upgrade) {
         try {
             upgradeCatalogue(target);

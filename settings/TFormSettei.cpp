@@ -126,6 +126,7 @@ void TFormSettei::connectHandlers()
     // Typed, stepped or clicked: any new width is an edit to be saved.
     connect(SpinEditDestWidth, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
     SpinEditDestWidth->installEventFilter(this);
+    connect(SpinEditNoticeDays, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
     for (QLineEdit* edit : SpinEditDestWidth->findChildren<QLineEdit*>())
         edit->installEventFilter(this);
 
@@ -191,6 +192,7 @@ void TFormSettei::SetSetteiStatus()
         const bool resize = session->readBool(SettingsKeys::siteiSize());
         RadioButtonResize->setChecked(resize);
         RadioButtonOriginalSize->setChecked(!resize);
+        SpinEditNoticeDays->setValue(session->readInteger(SettingsKeys::contestNoticeDays()));
         LMDFileOpenDBFile->setText(session->readString(SettingsKeys::databaseName()));
         session->close();
     }
@@ -280,6 +282,8 @@ void TFormSettei::saveImageSize()
         session->writeInteger(SettingsKeys::destWidth(), m_destWidth);
     }
     session->writeBool(SettingsKeys::siteiSize(), RadioButtonResize->isChecked());
+    SpinEditNoticeDays->interpretText();
+    session->writeInteger(SettingsKeys::contestNoticeDays(), SpinEditNoticeDays->value());
     session->close();
 }
 

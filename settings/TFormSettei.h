@@ -52,6 +52,8 @@ public:
     QRadioButton* RadioButtonResize = nullptr;
     QRadioButton* RadioButtonOriginalSize = nullptr;
     QSpinBox* SpinEditDestWidth = nullptr;
+    // How many days before a contest closes its entries count as due.
+    QSpinBox* SpinEditNoticeDays = nullptr;
 
     QLineEdit* LMDFileOpenDBFile = nullptr;
     QToolButton* LMDFileOpenDBFileBrowse = nullptr;

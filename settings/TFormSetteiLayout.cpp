@@ -50,6 +50,15 @@ QWidget* TFormSettei::buildImageSizePage()
     column->addLayout(widthRow);
     column->addSpacing(8);
     column->addWidget(RadioButtonOriginalSize);
+    column->addSpacing(24);
+    SpinEditNoticeDays = new QSpinBox(page);
+    SpinEditNoticeDays->setRange(0, 365);
+    SpinEditNoticeDays->setSuffix(QStringLiteral(" 日前"));
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->addWidget(new QLabel(QStringLiteral("応募の締切を知らせる時期："), page));
+    noticeRow->addWidget(SpinEditNoticeDays);
+    noticeRow->addStretch();
+    column->addLayout(noticeRow);
     column->addStretch();
     return page;
 }

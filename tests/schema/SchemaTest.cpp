@@ -18,6 +18,7 @@ enum : int
     Date = 12,
     Varchar = 37,
     Timestamp = 35,
+    Bigint = 16,
     Blob = 261
 };
 
@@ -79,6 +80,9 @@ const Column kColumns[] = {
     {"PHOTODIARY_FOLDED", "OUBOTITLE", Varchar, 100, false},
     {"PHOTODIARY_FOLDED", "ALLTEXTS", Blob, 1, false},
     {"PHOTODIARY_FOLDED", "FOLDED", Smallint, 0, false},
+    {"PHOTODIARY_FINGERPRINT", "TOUROKUID", Integer, 0, true},
+    {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, true},
+    {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, true},
 };
 
 class SchemaTest : public testing::Test

@@ -1,6 +1,8 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
+#include "catalogue/FingerprintBatch.h"
 #include "catalogue/PhotoSearchForms.h"
+#include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -166,7 +168,8 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
                             QStringLiteral("PHOTODIARY_ROWS_FOLD"),
                             QLatin1String(BackupRecord::kTable),
                             QString::fromLatin1(PhotoSearchForms::kTable),
-                            QString::fromLatin1(SearchSynonymList::kTable)};
+                            QString::fromLatin1(SearchSynonymList::kTable),
+                            QString::fromLatin1(PictureFingerprints::kTable)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
@@ -344,6 +347,62 @@ TEST(CatalogueUpgrade, SearchFormsStartAsWrittenAndFollowEveryWriter)
     EXPECT_EQ(rows(*admin, QStringLiteral("select TITLE from PHOTODIARY_FOLDED "
                                           "where TOUROKUID = 1")),
               (Rows{{"エノシマ"}}));
+}
+
+// From the step on a member's program makes the fingerprints; every writer's
+// change of a picture, and the deletion of a photo, drops its fingerprint,
+// while a change of anything else keeps it. The tool makes the missing ones.
+TEST(CatalogueUpgrade, FingerprintsAreDroppedWhenAPictureChangesWhoeverWrites)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kPictureFingerprints - 1);
+    catalogue.grantAll(QStringLiteral("sato"));
+    auto admin = catalogue.open();
+    ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
+    const QString count = QStringLiteral("select count(*) from PHOTODIARY_FINGERPRINT");
+    EXPECT_EQ(rows(*admin, count), (Rows{{"0"}}));
+
+    auto sato = catalogue.open(QStringLiteral("SATO"));
+    EXPECT_EQ(FingerprintBatch(*sato).runAll(), 20);
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(*) from PHOTODIARY P join "
+                                          "PHOTODIARY_FINGERPRINT F on F.TOUROKUID = P.TOUROKUID "
+                                          "and F.PICTURELENGTH = octet_length(P.GAZOU)")),
+              (Rows{{"20"}}));
+
+    // Plain SQL: a title and an entry, a picture replaced, a picture
+    // rewritten as it was, a photo deleted.
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set TITLE = 'x', "
+                                               "OUBOSAKUHINKA = 1 where TOUROKUID = 1"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set GAZOU = (select GAZOU from "
+                                               "PHOTODIARY where TOUROKUID = 5) "
+                                               "where TOUROKUID = 2"));
+    runInOwnTransaction(*admin, QStringLiteral("update PHOTODIARY set GAZOU = GAZOU || '' "
+                                               "where TOUROKUID = 4"));
+    runInOwnTransaction(*admin, QStringLiteral("delete from PHOTODIARY where TOUROKUID = 3"));
+    EXPECT_EQ(rows(*admin, QStringLiteral("select TOUROKUID from PHOTODIARY P where not exists "
+                                          "(select 1 from PHOTODIARY_FINGERPRINT F "
+                                          "where F.TOUROKUID = P.TOUROKUID)")),
+              (Rows{{"2"}}));
+    EXPECT_EQ(rows(*admin, count), (Rows{{"18"}}));
+
+    // A fingerprint made from another length than the picture has now is not kept.
+    {
+        Transaction tr(*sato);
+        EXPECT_FALSE(PictureFingerprints::store(*sato, tr, 2, {0x1234, 17}));
+        tr.commit();
+    }
+    // The tool's engine needs the catalogue to itself.
+    sato.reset();
+    admin.reset();
+    const ToolRun run = runTool({QStringLiteral("--fingerprints"), catalogue.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("fingerprints of 1 photos")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 / 1"))) << run.err.toStdString();
+    // The same picture has the same fingerprint as the photo it came from.
+    admin = catalogue.open();
+    EXPECT_EQ(rows(*admin, QStringLiteral("select count(distinct PICTUREHASH) from "
+                                          "PHOTODIARY_FINGERPRINT where TOUROKUID in (2, 5)")),
+              (Rows{{"1"}}));
 }
 
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
