@@ -150,10 +150,10 @@ void DataSet::open(OpenAt at)
                                 primaryKeyOf(DeferredBlobs::relationOf(columns)),
                                 {},
                                 m_keptCount,
-                                &select};
+                                &select,
+                                m_countSql};
         if (filtersRows())
             source.filter = [this](const QVariant* cells) { return acceptRow(cells); };
-        source.countSql = m_countSql;
         m_rows.open(source);
         m_stride = m_rows.stride();
         if (at == OpenAt::Last)
