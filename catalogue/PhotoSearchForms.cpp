@@ -1,5 +1,6 @@
 #include "catalogue/PhotoSearchForms.h"
 
+#include "catalogue/TableIfMissing.h"
 #include "data/BlobIo.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
@@ -92,10 +93,7 @@ QStringList prepareStatements()
     const QString create =
         QStringLiteral("create table %1 (%2, constraint PK_%1 primary key (TOUROKUID))")
             .arg(table(), columns.join(QStringLiteral(", ")));
-    return {QStringLiteral("execute block as begin "
-                           "if (not exists(select 1 from RDB$RELATIONS "
-                           "where RDB$RELATION_NAME = '%1')) then execute statement '%2'; end")
-                .arg(table(), create),
+    return {createTableIfMissing(table(), create),
             QStringLiteral("grant select, insert, update on %1 to public").arg(table())};
 }
 

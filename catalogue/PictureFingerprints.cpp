@@ -1,5 +1,6 @@
 #include "catalogue/PictureFingerprints.h"
 
+#include "catalogue/TableIfMissing.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
 #include "imaging/EImageError.h"
@@ -39,10 +40,7 @@ QStringList prepareStatements()
         QStringLiteral("create table %1 (TOUROKUID integer not null, PICTUREHASH bigint not null, "
                        "PICTURELENGTH integer not null, constraint PK_%1 primary key (TOUROKUID))")
             .arg(table());
-    return {QStringLiteral("execute block as begin "
-                           "if (not exists(select 1 from RDB$RELATIONS "
-                           "where RDB$RELATION_NAME = '%1')) then execute statement '%2'; end")
-                .arg(table(), create),
+    return {createTableIfMissing(table(), create),
             // Every member's copy of the program makes fingerprints.
             QStringLiteral("grant select, insert, update on %1 to public").arg(table())};
 }

@@ -194,7 +194,9 @@ int main(int argc, char** argv)
         {
             const auto owned = open(path);
             Database& db = *owned;
-            stepMs = timed([&db] { CatalogueUpgrade::run(db); });
+            // Only the step of the search forms (and the synonyms after it):
+            // later steps add work of their own to a post.
+            stepMs = timed([&db] { CatalogueUpgrade::run(db, {}, CatalogueVersion::kSynonyms); });
             foldMs = timed([&] {
                 for (int n; (n = PhotoSearchForms::foldPending(db, 500)) != 0;)
                     foldedRows += std::max(n, 0);

@@ -6,6 +6,7 @@
 #include "controls/TDBReturnEdit.h"
 #include "controls/TReturnEdit.h"
 #include "mainwindow/RecordSelection.h"
+#include "mainwindow/SelectionCommands.h"
 #include "mainwindow/TFormPhotoDiary.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/support/UserInput.h"
@@ -144,6 +145,26 @@ TEST_F(FoldedSelectionTest, SynonymsFindEachOtherFromTheNextSearchOn)
     QTest::keyClick(window->EditKensaku, Qt::Key_Return);
     EXPECT_EQ(window->LabelDataCount->text(), QStringLiteral("件数：1"));
     EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("由比ヶ浜"));
+}
+
+// More photos found than are read by their keys: they are read along the
+// order, and counted from the search forms.
+TEST_F(FoldedSelectionTest, ManyPhotosFoundAreCountedAndShownInTheirOrder)
+{
+    const int many = SelectionCommands::kFewHits + 20;
+    for (int i = 1; i <= many; ++i)
+        CatalogueRows::insert(catalogue, QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(60 * i),
+                              QStringLiteral("SYSDBA"), QStringLiteral("はなび %1").arg(i));
+    click(window->SpBtnDBRefresh);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unfolded(catalogue) == 0; }, 30000));
+    retypeText(window->EditTitle, QStringLiteral("ﾊﾅﾋﾞ"));
+    click(window->cxButtonSelectData);
+    EXPECT_EQ(window->LabelDataCount->text(), QStringLiteral("件数：%1").arg(many));
+    DataSet& ds = session->photos();
+    EXPECT_EQ(ds.recordCount(), many);
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("はなび 1"));
+    ds.last();
+    EXPECT_EQ(window->DBEdit4->text(), QStringLiteral("はなび %1").arg(many));
 }
 
 TEST_F(FoldedSelectionTest, AnEmptyTextIsRefusedAndTheChoiceIsRemembered)
