@@ -1,5 +1,6 @@
 #include "catalogue/PictureFingerprints.h"
 
+#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/TableIfMissing.h"
 #include "data/SqlStatement.h"
 #include "data/Transaction.h"
@@ -134,14 +135,12 @@ int pendingCount(Database& db, Transaction& transaction)
     return st.next() ? st.field(0).toInt() : 0;
 }
 
-std::vector<Stored> read(Database& db, Transaction& transaction, const QString& photoCondition)
+namespace {
+
+// Rows of id, hash, folder, file name and, for a photo without a
+// fingerprint, its picture.
+std::vector<Stored> readRows(SqlStatement& st, Transaction& transaction)
 {
-    SqlStatement st(db, transaction);
-    st.setSql(QStringLiteral("select P.TOUROKUID, F.PICTUREHASH, P.DIRNAME, P.FILENAME, "
-                             "iif(F.TOUROKUID is null, P.GAZOU, null) "
-                             "from PHOTODIARY P left join %1 F on F.TOUROKUID = P.TOUROKUID "
-                             "where %2")
-                  .arg(table(), photoCondition));
     const auto closer = qScopeGuard([&st] { st.close(); });
     st.execute();
     std::vector<Stored> out;
@@ -159,6 +158,31 @@ std::vector<Stored> read(Database& db, Transaction& transaction, const QString& 
         out.push_back(std::move(s));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<Stored> read(Database& db, Transaction& transaction, const QString& photoCondition)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("select P.TOUROKUID, F.PICTUREHASH, P.DIRNAME, P.FILENAME, "
+                             "iif(F.TOUROKUID is null, P.GAZOU, null) "
+                             "from PHOTODIARY P left join %1 F on F.TOUROKUID = P.TOUROKUID "
+                             "where %2")
+                  .arg(table(), photoCondition));
+    return readRows(st, transaction);
+}
+
+std::vector<Stored> readEntries(Database& db, Transaction& transaction)
+{
+    // The photo row itself is read only for an entry without a fingerprint.
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("select E.TOUROKUID, F.PICTUREHASH, E.DIRNAME, E.FILENAME, "
+                             "iif(F.TOUROKUID is null, (select P.GAZOU from PHOTODIARY P "
+                             "where P.TOUROKUID = E.TOUROKUID), null) "
+                             "from %1 E left join %2 F on F.TOUROKUID = E.TOUROKUID")
+                  .arg(QString::fromLatin1(ContestEntryKeys::kTable), table()));
+    return readRows(st, transaction);
 }
 
 } // namespace PictureFingerprints

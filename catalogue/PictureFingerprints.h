@@ -71,5 +71,8 @@ struct Stored
 // The transaction must stay active while the pictures of those without a
 // fingerprint are read.
 std::vector<Stored> read(Database& db, Transaction& transaction, const QString& photoCondition);
+// The same for the contest entries, found through their own side table
+// (ContestEntryKeys), which a catalogue has from kContestEntryKeys on.
+std::vector<Stored> readEntries(Database& db, Transaction& transaction);
 
 } // namespace PictureFingerprints

@@ -244,8 +244,8 @@ QStringList ContestBoard::sameWorkPairs()
     for (const ContestEntry& e : m_entries)
         byId.insert(e.id, &e);
     QStringList lines;
-    for (const auto& [a, b] :
-         SameWork::pairs(SameWork::entries(m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary))) {
+    for (const auto& [a, b] : SameWork::pairs(SameWork::entries(
+             m_dm.IBDbPhotoDiary, m_dm.IBTranPhotoDiary, m_dm.catalogueVersion()))) {
         const ContestEntry* first = byId.value(a);
         const ContestEntry* second = byId.value(b);
         if (first && second)

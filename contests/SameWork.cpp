@@ -1,5 +1,6 @@
 #include "contests/SameWork.h"
 
+#include "catalogue/CatalogueVersion.h"
 #include "catalogue/FingerprintBatch.h"
 #include "imaging/PictureFingerprint.h"
 
@@ -47,10 +48,12 @@ bool same(const Picture& a, const Picture& b)
     return Key(a).sameAs(Key(b));
 }
 
-std::vector<Picture> entries(Database& db, Transaction& transaction)
+std::vector<Picture> entries(Database& db, Transaction& transaction, int catalogueVersion)
 {
     std::vector<Picture> all =
-        PictureFingerprints::read(db, transaction, QStringLiteral("P.OUBOSAKUHINKA = 1"));
+        catalogueVersion >= CatalogueVersion::kContestEntryKeys
+            ? PictureFingerprints::readEntries(db, transaction)
+            : PictureFingerprints::read(db, transaction, QStringLiteral("P.OUBOSAKUHINKA = 1"));
     std::vector<PictureFingerprints::Pending> missing;
     std::unordered_map<int, size_t> where;
     for (size_t i = 0; i < all.size(); ++i)

@@ -19,7 +19,8 @@ bool same(const Picture& a, const Picture& b);
 
 // The contest entries' pictures, each with its fingerprint: those still
 // without one in the table have it made here (decoded on both cores).
-std::vector<Picture> entries(Database& db, Transaction& transaction);
+// `catalogueVersion` says whether the entries have their own side table.
+std::vector<Picture> entries(Database& db, Transaction& transaction, int catalogueVersion);
 
 // The entries in `others` (not `posted` itself) that are the same work as `posted`.
 std::vector<int> matches(const Picture& posted, const std::vector<Picture>& others);

@@ -64,7 +64,8 @@ void SameWorkGuard::check(DataSet& photos)
 
     Database& db = m_dm.IBDbPhotoDiary;
     Transaction& tr = m_dm.IBTranPhotoDiary;
-    const std::vector<int> same = SameWork::matches(posted, SameWork::entries(db, tr));
+    const std::vector<int> same =
+        SameWork::matches(posted, SameWork::entries(db, tr, m_dm.catalogueVersion()));
     if (same.empty())
         return;
     QStringList lines;

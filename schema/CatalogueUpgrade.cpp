@@ -1,6 +1,7 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "catalogue/BackupRecord.h"
+#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
@@ -130,6 +131,9 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
          SearchSynonymList::createStatements()},
         pictureFingerprintsStep(),
+        {CatalogueVersion::kContestEntryKeys,
+         "the contest entries with their original files, one row an entry kept by a trigger",
+         ContestEntryKeys::createStatements(), ContestEntryKeys::prepareStatements(), true},
     };
     return list;
 }

@@ -169,7 +169,8 @@ void benchGuard(const QString& path)
         tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                       QStringLiteral("nowait")});
         t.restart();
-        found = SameWork::matches(posted, SameWork::entries(*db, tr)).size();
+        found =
+            SameWork::matches(posted, SameWork::entries(*db, tr, CatalogueVersion::kNewest)).size();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
         tr.commit();
     }

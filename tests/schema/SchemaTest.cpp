@@ -86,6 +86,9 @@ const Column kColumns[] = {
     {"PHOTODIARY_FINGERPRINT", "TOUROKUID", Integer, 0, true},
     {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, true},
     {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, true},
+    {"PHOTODIARY_CONTESTENTRY", "TOUROKUID", Integer, 0, true},
+    {"PHOTODIARY_CONTESTENTRY", "DIRNAME", Varchar, 256, false},
+    {"PHOTODIARY_CONTESTENTRY", "FILENAME", Varchar, 80, false},
 };
 
 class SchemaTest : public testing::Test

@@ -1,5 +1,6 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
+#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/FingerprintBatch.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
@@ -169,7 +170,8 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
                             QLatin1String(BackupRecord::kTable),
                             QString::fromLatin1(PhotoSearchForms::kTable),
                             QString::fromLatin1(SearchSynonymList::kTable),
-                            QString::fromLatin1(PictureFingerprints::kTable)};
+                            QString::fromLatin1(PictureFingerprints::kTable),
+                            QString::fromLatin1(ContestEntryKeys::kTable)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
@@ -403,6 +405,50 @@ TEST(CatalogueUpgrade, FingerprintsAreDroppedWhenAPictureChangesWhoeverWrites)
     EXPECT_EQ(rows(*admin, QStringLiteral("select count(distinct PICTUREHASH) from "
                                           "PHOTODIARY_FINGERPRINT where TOUROKUID in (2, 5)")),
               (Rows{{"1"}}));
+}
+
+// The entries' side table holds exactly the entries of the photo table,
+// from the upgrade on and through every kind of change by any writer.
+TEST(CatalogueUpgrade, ContestEntriesKeepTheirOwnTableWhoeverWrites)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kContestEntryKeys - 1);
+    catalogue.grantAll(QStringLiteral("sato"));
+    auto admin = catalogue.open();
+    runInOwnTransaction(*admin,
+                        QStringLiteral("update PHOTODIARY set OUBOSAKUHINKA = "
+                                       "iif(TOUROKUID in (1, 2, 3), 1, 0), "
+                                       "DIRNAME = 'D:\\写真', FILENAME = 'IMG_' || TOUROKUID"));
+    ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
+    const QString keys = QStringLiteral("select TOUROKUID, DIRNAME, FILENAME from "
+                                        "PHOTODIARY_CONTESTENTRY");
+    const QString entries = QStringLiteral("select TOUROKUID, DIRNAME, FILENAME from PHOTODIARY "
+                                           "where OUBOSAKUHINKA = 1");
+    EXPECT_EQ(rows(*admin, keys).size(), 3u);
+    EXPECT_EQ(rows(*admin, keys), rows(*admin, entries));
+
+    auto sato = catalogue.open(QStringLiteral("SATO"));
+    const char* changes[] = {
+        "update PHOTODIARY set OUBOSAKUHINKA = 1 where TOUROKUID = 4",
+        "update PHOTODIARY set OUBOSAKUHINKA = 0 where TOUROKUID = 1",
+        "update PHOTODIARY set OUBOSAKUHINKA = null where TOUROKUID = 2",
+        "update PHOTODIARY set FILENAME = 'IMG_3b.JPG', DIRNAME = null where TOUROKUID = 3",
+        "update PHOTODIARY set TITLE = 'only the title' where TOUROKUID = 3",
+        "update PHOTODIARY set TOUROKUID = 1000 where TOUROKUID = 4",
+        "insert into PHOTODIARY (TOUROKUID, SATUEIBI, OUBOSAKUHINKA, FILENAME) "
+        "values (2000, current_timestamp, 1, 'NEW.JPG')",
+        "insert into PHOTODIARY (TOUROKUID, SATUEIBI, OUBOSAKUHINKA) "
+        "values (2001, current_timestamp, 0)",
+        "delete from PHOTODIARY where TOUROKUID = 3",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        runInOwnTransaction(*sato, QString::fromUtf8(change));
+        EXPECT_EQ(rows(*admin, keys), rows(*admin, entries));
+    }
+    EXPECT_EQ(rows(*admin, keys), (Rows{{"1000", "D:\\写真", "IMG_4"}, {"2000", "", "NEW.JPG"}}));
+    // Only the trigger writes it.
+    EXPECT_ANY_THROW(runInOwnTransaction(
+        *sato, QStringLiteral("delete from PHOTODIARY_CONTESTENTRY where TOUROKUID = 1000")));
 }
 
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
