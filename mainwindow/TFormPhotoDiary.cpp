@@ -25,6 +25,7 @@
 #include "ui/LocalFile.h"
 #include "ui/LuxApplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,10 +40,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +211,11 @@ void TFormPhotoDiary::connectHandlers()
     connect(BitBtnFreeDesign, &QPushButton::clicked, this,
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnOubo, &QPushButton::clicked, m_contests, &ContestCommands::openBoard);
+    // A field reached by Return or Tab below the scrolled card column comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && CardFieldsScroll->widget()->isAncestorOf(now))
+            CardFieldsScroll->ensureWidgetVisible(now);
+    });
     connect(m_contests, &ContestCommands::recordChosen, this, &TFormPhotoDiary::goToRecord);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(SButtonVersion, &QToolButton::clicked, this,
@@ -389,6 +397,11 @@ SelectionInput TFormPhotoDiary::selectionInput() const
 void TFormPhotoDiary::cxDBCheckBoxOubosakuhinClick(bool checked)
 {
     PanelOubosaki->setVisible(checked);
+    // Ticked on a low screen, the fields that appear are scrolled into view
+    // once the column has laid them out.
+    if (checked)
+        QTimer::singleShot(0, this,
+                           [this] { CardFieldsScroll->ensureWidgetVisible(PanelOubosaki); });
 }
 
 void TFormPhotoDiary::cxGridDBTPhotoCellClick(int record, const QString& caption)

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -140,6 +141,7 @@ public:
     QPushButton* BtnLoadImageFile = nullptr;
     TDBMemo* DBMemo1 = nullptr;
     QWidget* PanelOubosaki = nullptr;
+    QScrollArea* CardFieldsScroll = nullptr;
     TDBReturnEdit* DBEdit5 = nullptr;
     TDBReturnEdit* DBEdit8 = nullptr;
     TDBReturnEdit* DBEdit9 = nullptr;

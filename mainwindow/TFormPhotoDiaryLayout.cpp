@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +43,17 @@ QToolButton* toolButton(QWidget* parent, const QString& caption, const QString& 
     b->setAutoRaise(true);
     b->setMinimumWidth(52);
     return b;
+}
+
+// A push button of the toolbar may narrow to its text on a small window,
+// below the style's usual 80 pixels, so that nothing there overlaps.
+void narrowable(QPushButton* b)
+{
+    int text = 0;
+    for (const QString& line : b->text().split(u'\n'))
+        text = std::max(text, b->fontMetrics().horizontalAdvance(line));
+    b->setMinimumWidth(text + 16);
+    b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
 }
 
 template <class Control> Control* bound(Control* c, DataSource& source, const char* field)
@@ -87,7 +100,7 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
         QStringLiteral("空白で区切った語をすべて含む写真を選びます（Ctrl+F、Enterで選択、Escで"
                        "すべてのデータ）"));
     EditKensaku->setClearButtonEnabled(true);
-    EditKensaku->setMinimumWidth(160);
+    EditKensaku->setMinimumWidth(120);
     row->addWidget(EditKensaku);
     BitBtnSettei = new QPushButton(QStringLiteral("設定"), parent);
     SButtonVersion = new QToolButton(parent);
@@ -96,6 +109,8 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
     SBHelp = new QToolButton(parent);
     SBHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     SBHelp->setAutoRaise(true);
+    for (QPushButton* b : {BitBtnFreeInsatu, BitBtnFreeDesign, BitBtnOubo, BitBtnSettei})
+        narrowable(b);
     row->addWidget(BitBtnSettei);
     row->addWidget(SButtonVersion);
     row->addWidget(SBHelp);
@@ -132,13 +147,21 @@ QWidget* TFormPhotoDiary::buildCardPage()
     left->addLayout(strip);
     columns->addLayout(left, 3);
 
-    auto* right = new QVBoxLayout;
+    // On a low screen the fields keep their height and the column scrolls,
+    // rather than every row being squeezed when the contest fields show.
+    CardFieldsScroll = new QScrollArea(page);
+    CardFieldsScroll->setFrameShape(QFrame::NoFrame);
+    CardFieldsScroll->setWidgetResizable(true);
+    CardFieldsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* pane = new QWidget(CardFieldsScroll);
+    auto* right = new QVBoxLayout(pane);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* marks = new QHBoxLayout;
     cxDBCheckBoxOkiniiri =
-        bound(new TDBCheckBox(QStringLiteral("お気に入り"), page), photos, "OKINIIRI");
-    cxDBCheckBoxJuuyou = bound(new TDBCheckBox(QStringLiteral("重要"), page), photos, "JUUYOU");
+        bound(new TDBCheckBox(QStringLiteral("お気に入り"), pane), photos, "OKINIIRI");
+    cxDBCheckBoxJuuyou = bound(new TDBCheckBox(QStringLiteral("重要"), pane), photos, "JUUYOU");
     cxDBCheckBoxOubosakuhin =
-        bound(new TDBCheckBox(QStringLiteral("応募作品"), page), photos, "OUBOSAKUHINKA");
+        bound(new TDBCheckBox(QStringLiteral("応募作品"), pane), photos, "OUBOSAKUHINKA");
     marks->addWidget(cxDBCheckBoxOkiniiri);
     marks->addWidget(cxDBCheckBoxJuuyou);
     marks->addWidget(cxDBCheckBoxOubosakuhin);
@@ -146,23 +169,23 @@ QWidget* TFormPhotoDiary::buildCardPage()
     right->addLayout(marks);
 
     auto* form = new QFormLayout;
-    cxDBLookupComboTheme = bound(new TDBLookupCombo(page), photos, "THEME");
+    cxDBLookupComboTheme = bound(new TDBLookupCombo(pane), photos, "THEME");
     cxDBLookupComboTheme->setListSource(&m_dm.DsrTheme, QStringLiteral("THEME"));
-    cxDBLookupComboKeyword = bound(new TDBLookupCombo(page), photos, "KEYWORD");
+    cxDBLookupComboKeyword = bound(new TDBLookupCombo(pane), photos, "KEYWORD");
     cxDBLookupComboKeyword->setListSource(&m_dm.DsrKeyword, QStringLiteral("KEYWORD"));
-    DBEdit4 = bound(new TDBReturnEdit(page), photos, "TITLE");
-    cxDBDateEdit1 = bound(new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::DateTime, page),
+    DBEdit4 = bound(new TDBReturnEdit(pane), photos, "TITLE");
+    cxDBDateEdit1 = bound(new TDBDateEdit(m_dm.prompter(), TDBDateEdit::Kind::DateTime, pane),
                           photos, "SATUEIBI");
     cxDBDateEdit1->setReturnNext(true);
-    cxDBLookupComboSatueisha = bound(new TDBLookupCombo(page), photos, "SATUEISHA");
+    cxDBLookupComboSatueisha = bound(new TDBLookupCombo(pane), photos, "SATUEISHA");
     cxDBLookupComboSatueisha->setListSource(&m_dm.DsrSatueisha, QStringLiteral("SATUEISHA"));
-    DBEdit6 = bound(new TDBReturnEdit(page), photos, "MAKER");
-    DBEdit1 = bound(new TDBReturnEdit(page), photos, "SATUEITI");
-    DBEdit7 = bound(new TDBReturnEdit(page), photos, "CAMERA");
-    cxDBHyperLinkEditDir = bound(new TDBHyperLinkEdit(m_dm.prompter(), page), photos, "DIRNAME");
+    DBEdit6 = bound(new TDBReturnEdit(pane), photos, "MAKER");
+    DBEdit1 = bound(new TDBReturnEdit(pane), photos, "SATUEITI");
+    DBEdit7 = bound(new TDBReturnEdit(pane), photos, "CAMERA");
+    cxDBHyperLinkEditDir = bound(new TDBHyperLinkEdit(m_dm.prompter(), pane), photos, "DIRNAME");
     cxDBHyperLinkEditDir->setToolTip(QStringLiteral("ダブルクリックでフォルダを開く"));
     cxDBHyperLinkEditDir->setReturnNext(true);
-    DBEditFilename = bound(new TDBReturnEdit(page), photos, "FILENAME");
+    DBEditFilename = bound(new TDBReturnEdit(pane), photos, "FILENAME");
     form->addRow(QStringLiteral("テーマ:"), cxDBLookupComboTheme);
     form->addRow(QStringLiteral("キーワード:"), cxDBLookupComboKeyword);
     form->addRow(QStringLiteral("タイトル:"), DBEdit4);
@@ -176,11 +199,11 @@ QWidget* TFormPhotoDiary::buildCardPage()
     right->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    BitBtnExifInfo = new QPushButton(QStringLiteral("詳細情報"), page);
+    BitBtnExifInfo = new QPushButton(QStringLiteral("詳細情報"), pane);
     BitBtnExifInfo->setToolTip(QStringLiteral("Exifデータを\n写真ファイルから読み出す"));
-    BitBtnOpenPhotoFile = new QPushButton(QStringLiteral("元データ"), page);
+    BitBtnOpenPhotoFile = new QPushButton(QStringLiteral("元データ"), pane);
     BitBtnOpenPhotoFile->setToolTip(QStringLiteral("JPEGファイルを\n既定のプログラムで開く"));
-    BtnLoadImageFile = new QPushButton(QStringLiteral("写真を読み込む"), page);
+    BtnLoadImageFile = new QPushButton(QStringLiteral("写真を読み込む"), pane);
     BtnLoadImageFile->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));
     buttons->addWidget(BitBtnExifInfo);
     buttons->addWidget(BitBtnOpenPhotoFile);
@@ -188,12 +211,13 @@ QWidget* TFormPhotoDiary::buildCardPage()
     right->addLayout(buttons);
 
     auto* notes = new QFormLayout;
-    DBMemo1 = bound(new TDBMemo(page), photos, "SATUEIYOUSI");
+    DBMemo1 = bound(new TDBMemo(pane), photos, "SATUEIYOUSI");
     notes->addRow(QStringLiteral("撮影要旨:"), DBMemo1);
     right->addLayout(notes, 1);
     PanelOubosaki = buildContestPanel();
     right->addWidget(PanelOubosaki);
-    columns->addLayout(right, 2);
+    CardFieldsScroll->setWidget(pane);
+    columns->addWidget(CardFieldsScroll, 2);
     return page;
 }
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -198,8 +199,26 @@ TEST_F(MainWindowTest, ThemeNarrowsTheCardKeywordsAndTheContestBoxShowsItsPanel)
         (QStringList{QStringLiteral("カワセミ"), QStringLiteral("白鳥"), QStringLiteral("鶴")}));
     EXPECT_FALSE(window.PanelOubosaki->isVisible());
 
-    window.cxDBCheckBoxOubosakuhin->click();
+    // At the window's smallest size every field keeps its height with the
+    // contest fields shown: the column scrolls them into view instead.
+    window.resize(window.minimumSize());
+    QTest::mouseClick(window.cxDBCheckBoxOubosakuhin, Qt::LeftButton, {},
+                      QPoint(8, window.cxDBCheckBoxOubosakuhin->height() / 2));
     EXPECT_TRUE(window.PanelOubosaki->isVisible());
+    QTest::qWait(50);
+    const QWidget* fields[] = {window.DBEdit4, window.DBEditFilename, window.DBEdit5,
+                               window.DBEdit9};
+    for (const QWidget* field : fields)
+        EXPECT_GE(field->height(), field->sizeHint().height());
+    EXPECT_FALSE(window.DBEdit9->visibleRegion().isEmpty());
+    // Nor does anything on the toolbar overlap there.
+    QLayout* toolbar = window.SpBtnAppend->parentWidget()->layout();
+    int right = -1;
+    for (int i = 0; i < toolbar->count(); ++i)
+        if (const QWidget* w = toolbar->itemAt(i)->widget()) {
+            EXPECT_GT(w->geometry().left(), right) << i;
+            right = w->geometry().right();
+        }
     window.cxDBCheckBoxOubosakuhin->click();
     EXPECT_FALSE(window.PanelOubosaki->isVisible());
     window.SpBtnCancel->click();
