@@ -1,6 +1,7 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "catalogue/BackupRecord.h"
+#include "catalogue/ChangeLog.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
@@ -130,6 +131,11 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
          SearchSynonymList::createStatements()},
         pictureFingerprintsStep(),
+        {8, "(reserved)", {QStringLiteral("execute block as begin end")}},
+        {CatalogueVersion::kChangeLog,
+         "the change log: who changed which record and field, when, kept by triggers and "
+         "announced to the members at commit",
+         ChangeLog::createStatements(), ChangeLog::prepareStatements(), true},
     };
     return list;
 }
