@@ -130,6 +130,10 @@ QWidget* TFormPhotoDiary::buildCardPage()
     strip->addStretch(1);
     strip->addWidget(LabelRegistrant);
     left->addLayout(strip);
+    LabelLiveNotice = new QLabel(page);
+    LabelLiveNotice->setStyleSheet(QStringLiteral("color: #a04000;"));
+    LabelLiveNotice->hide();
+    left->addWidget(LabelLiveNotice);
     columns->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
@@ -182,7 +186,10 @@ QWidget* TFormPhotoDiary::buildCardPage()
     BitBtnOpenPhotoFile->setToolTip(QStringLiteral("JPEGファイルを\n既定のプログラムで開く"));
     BtnLoadImageFile = new QPushButton(QStringLiteral("写真を読み込む"), page);
     BtnLoadImageFile->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));
+    BitBtnHistory = new QPushButton(QStringLiteral("変更履歴"), page);
+    BitBtnHistory->setToolTip(QStringLiteral("このレコードを誰がいつ変更したかを表示する"));
     buttons->addWidget(BitBtnExifInfo);
+    buttons->addWidget(BitBtnHistory);
     buttons->addWidget(BitBtnOpenPhotoFile);
     buttons->addWidget(BtnLoadImageFile);
     right->addLayout(buttons);
