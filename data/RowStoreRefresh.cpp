@@ -19,6 +19,18 @@ namespace {
 // each): the rows read are let go instead, and views read their windows again.
 constexpr int kManyKeys = 48;
 
+// The cells after the columns mark blob ids as unread: not values.
+bool sameCells(const std::vector<QVariant>& held, const std::vector<QVariant>& read, int columns)
+{
+    for (size_t c = 0; c < size_t(columns) && c < held.size() && c < read.size(); ++c) {
+        const QVariant& a = held[c];
+        const QVariant& b = read[c];
+        if (a.isNull() != b.isNull() || (!a.isNull() && a != b))
+            return false;
+    }
+    return true;
+}
+
 bool sameKey(const QVariant& a, const QVariant& b)
 {
     return !a.isNull() && !b.isNull() && a == b;
@@ -180,7 +192,19 @@ RowStore::Refreshed RowStore::refreshKeys(const QVariantList& keys, const QVaria
             wanted << key;
     if (wanted.size() > kManyKeys)
         return resetAround(follow, !sameKey(follow, untouched));
-    for (const QVariant& key : wanted)
+    // Each row as the select shows it now; one that reads as it is held
+    // (the member's own post, already in place) stays as it is.
+    std::vector<std::pair<QVariant, std::optional<std::vector<QVariant>>>> fresh;
+    for (const QVariant& key : wanted) {
+        auto cells = readByKey(key);
+        const auto at = loadedRowOf(key);
+        if (at && cells && sameCells(m_rows.at(*at), *cells, m_columns))
+            continue;
+        fresh.emplace_back(key, std::move(cells));
+    }
+    if (fresh.empty())
+        return out;
+    for (const auto& [key, cells] : fresh)
         if (const auto at = loadedRowOf(key)) {
             removeRow(*at);
             out.steps.push_back({Step::Removed, *at});
@@ -191,8 +215,8 @@ RowStore::Refreshed RowStore::refreshKeys(const QVariantList& keys, const QVaria
         std::vector<QVariant> cells;
     };
     std::vector<Survivor> survivors;
-    for (const QVariant& key : wanted)
-        if (auto cells = readByKey(key))
+    for (auto& [key, cells] : fresh)
+        if (cells)
             survivors.push_back({isWindowed() ? positionInDatabase(key) : 0, std::move(*cells)});
     if (isWindowed()) {
         std::sort(survivors.begin(), survivors.end(),
