@@ -14,7 +14,7 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 8;
+inline constexpr int kNewest = 9;
 // From this version the database keeps the photo table's row count.
 inline constexpr int kKeptPhotoCount = 3;
 // From this version the catalogue notes its last verified backup (BackupRecord).
@@ -27,6 +27,8 @@ inline constexpr int kSynonyms = 6;
 inline constexpr int kPictureFingerprints = 7;
 // From this version the contest entries have a side table of their own (ContestEntryKeys).
 inline constexpr int kContestEntryKeys = 8;
+// From this version the database logs every change and posts an event (ChangeLog).
+inline constexpr int kChangeLog = 9;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

@@ -58,6 +58,13 @@ PhotoDiaryRules::PhotoDiaryRules(TDTMPhotoDiary& dataModule) : m_dm(dataModule)
             m_countAge.start();
         }
     });
+    // Others' records came or went: the counter counts the table again.
+    connect(&m_dm.liveChanges, &LiveChanges::caughtUp, this, [this] {
+        forgetCount();
+        DataSet& ds = m_dm.IBDataSetPhotoDiary;
+        if (ds.isActive() && ds.state() == DataSet::State::Browse)
+            IBDataSetPhotoDiaryAfterScroll(ds);
+    });
     connect(&m_dm.IBTranPhotoDiary, &Transaction::ended, this, [this](Transaction::EndAction a) {
         if (a == Transaction::EndAction::Commit || a == Transaction::EndAction::Rollback)
             forgetCount();

@@ -246,6 +246,7 @@ void TDTMPhotoDiary::announceConnection()
         m_prompter.warning(CatalogueVersion::newerWarning(m_catalogueVersion));
     foldPendingSearchForms();
     makePendingFingerprints();
+    liveChanges.connected(keepsChangeLog());
     emit connected();
 }
 

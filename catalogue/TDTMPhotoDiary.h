@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/FingerprintFiller.h"
 #include "catalogue/HeldRecord.h"
+#include "catalogue/LiveChanges.h"
 #include "catalogue/PhotoReportData.h"
 #include "catalogue/SearchFormFolder.h"
 #include "data/DataSet.h"
@@ -64,6 +65,8 @@ public:
     {
         return m_catalogueVersion >= CatalogueVersion::kPictureFingerprints;
     }
+    // Whether the catalogue logs every change (ChangeLog): live updates and history.
+    bool keepsChangeLog() const { return m_catalogueVersion >= CatalogueVersion::kChangeLog; }
     // Writes the fingerprint of the photo being posted, in the photo
     // transaction, once the photo itself is written, unless it has one
     // already (its picture unchanged); nothing on an older catalogue.
@@ -111,6 +114,12 @@ public:
     DataSource DsrKeywordSetteiSentaku;
     // The search synonyms, opened by the settings window only.
     Table IBTableSynonym;
+    // Others' changes shown as they come, on a catalogue that logs them.
+    LiveChanges liveChanges{
+        IBDbPhotoDiary,
+        IBTranPhotoDiary,
+        IBDataSetPhotoDiary,
+        {&IBTableTheme, &IBTableSatueisha, {&IBTableKeyword, &IBTableKeyword4SetteiSentaku}}};
     SqlStatement IBSQLGetRecNum;
     SqlStatement IBSQLGetID;
     // Folds the search forms that are still as written, after each connection.

@@ -222,6 +222,19 @@ public:
     // is gone leaves the rows.
     void revertToStored(const std::optional<std::vector<QVariant>>& stored);
 
+    // Others' changes: the records with these primary keys are read again
+    // as the select shows them now (see RowStore::refreshKeys), without a
+    // new select. A record being edited or inserted is left as it is.
+    struct Refreshed
+    {
+        bool currentGone = false;    // the current record went; its neighbour is current
+        bool pendingChanged = false; // the record being edited is among the keys
+        bool reread = false;         // the select had to be run again
+    };
+    Refreshed refreshKeys(const QVariantList& keys);
+    // The current record's primary key (as read), null when there is none.
+    QVariant currentKey() const;
+
     // The lost-update check before modify and delete (on by default).
     void setUpdateCheck(bool on) { m_updateCheck = on; }
     bool updateCheck() const { return m_updateCheck; }

@@ -69,6 +69,7 @@ void RowStore::open(const Source& source)
                       : RowWindows::plan(source.selectText, source.columns, source.primaryKey);
     m_blobs = DeferredBlobs::plan(source.selectText, source.columns, source.primaryKey);
     m_stride = m_columns + (m_blobs.isEmpty() ? 0 : 1);
+    planRefresh();
     if (!windows.isEmpty() && windowsIndexed(windows)) {
         m_windows = std::move(windows);
         m_windowSize = kFirstWindow;
@@ -102,6 +103,9 @@ void RowStore::close()
     m_cursorWithoutBlobs = false;
     m_count = 0;
     m_kept = -1;
+    m_keyCell = -1;
+    m_byKeySql.clear();
+    m_orderCells.clear();
     m_complete = true;
 }
 
@@ -203,7 +207,8 @@ const QVariant* RowStore::row(int r) const
 QVariant RowStore::keyOf(int r) const
 {
     const QVariant* cells = row(r);
-    return cells ? cells[m_windows.keyCell] : QVariant();
+    const int key = isWindowed() ? m_windows.keyCell : m_keyCell;
+    return cells && key >= 0 ? cells[key] : QVariant();
 }
 
 void RowStore::loadBlobIds(int first, int last)

@@ -102,6 +102,41 @@ public:
     // Rows read from the database so far (windows and cursor alike).
     qint64 rowsRead() const { return m_rowsRead; }
 
+    // What a refresh by key did to the positions, in order, for the views.
+    struct Step
+    {
+        enum Kind
+        {
+            Removed,
+            Inserted,
+            Changed
+        } kind;
+        int row;
+    };
+    struct Refreshed
+    {
+        std::vector<Step> steps;
+        // The rows could not be followed one by one (others added or removed
+        // rows that were not read here): only the rows in `kept` remain,
+        // at their new positions, and views read everything again.
+        bool reset = false;
+    };
+    // Whether refreshKeys() can work on this select (a plain select of a
+    // table with a one-column primary key) for so many keys.
+    bool canRefreshByKey(qsizetype keys) const;
+    // The cell of the select's primary key, -1 when there is none.
+    int keyCell() const { return m_keyCell; }
+    // Reads the rows with these keys again as the select shows them now:
+    // a row no longer there (or no longer meeting the select's condition)
+    // goes, one that newly meets it comes in its place in the order, a
+    // changed one takes its new values and place. `untouched` is a key
+    // whose row stays as it is (a record being edited). After a reset, the
+    // row with key `follow` is kept at its new position.
+    Refreshed refreshKeys(const QVariantList& keys, const QVariant& untouched,
+                          const QVariant& follow);
+    // The position of the loaded row with this key.
+    std::optional<int> loadedRowOf(const QVariant& key) const;
+
 private:
     bool fetchNext();
     void loadBlobIds(int first, int last);
@@ -114,6 +149,12 @@ private:
     void bindSelectParams(SqlStatement& statement) const;
     SqlStatement& statement(std::unique_ptr<SqlStatement>& slot, const QString& sql);
     QVariant keyOf(int r) const;
+    void planRefresh();
+    std::optional<std::vector<QVariant>> readByKey(const QVariant& key);
+    int positionInDatabase(const QVariant& key);
+    int positionAmongLoaded(const std::vector<QVariant>& cells) const;
+    bool blocksInPlace(const std::vector<int>& survivorPositions);
+    Refreshed resetAround(const QVariant& follow, bool reread);
 
     Database& m_database;
     Transaction& m_transaction;
@@ -130,6 +171,10 @@ private:
     int m_stride = 0;
     int m_count = 0;
     int m_kept = -1;
+    int m_keyCell = -1;
+    QString m_byKeySql; // the select's row with key :LXW_RKEY, empty when there is none
+    std::vector<int> m_orderCells;
+    std::unique_ptr<SqlStatement> m_byKey;
     bool m_complete = true;
     qint64 m_rowsRead = 0;
 };

@@ -16,6 +16,7 @@
 #include "controls/TReturnEdit.h"
 #include "data/AbortOperation.h"
 #include "exifview/ExifDetailReport.h"
+#include "history/ChangeHistoryWindow.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
@@ -226,6 +227,15 @@ void TFormPhotoDiary::connectHandlers()
                            m_dm.prompter());
     });
     connect(BitBtnExifInfo, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnExifInfoClick);
+    connect(BitBtnHistory, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnHistoryClick);
+    connect(&m_dm.liveChanges, &LiveChanges::pendingRecordChanged, this,
+            [this] { showLiveNotice(pendingChangedNotice()); });
+    connect(&m_dm.liveChanges, &LiveChanges::currentRecordGone, this,
+            [this] { showLiveNotice(currentGoneNotice()); });
+    connect(&m_dm.liveChanges, &LiveChanges::listsRefreshed, this, &TFormPhotoDiary::reloadLists);
+    // The note holds until the user moves on, posts or cancels.
+    connect(&m_dm.IBDataSetPhotoDiary, &DataSet::stateChanged, LabelLiveNotice, &QWidget::hide);
+    connect(&m_dm.IBDataSetPhotoDiary, &DataSet::scrolled, LabelLiveNotice, &QWidget::hide);
     connect(BitBtnSettei, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnSetteiClick);
     connect(BtnLoadImageFile, &QPushButton::clicked, this, &TFormPhotoDiary::BtnLoadImageFileClick);
     connect(cxButtonRotate90, &QToolButton::clicked, this, [this] { cxButtonRotateClick(0); });
@@ -280,6 +290,30 @@ void TFormPhotoDiary::LookupComboEditThemePropertiesChange(const QString& theme)
     Table& keywords = m_dm.IBTableKeyword4SetteiSentaku;
     keywords.setFilter(QStringLiteral("THEME"), theme);
     keywords.setFiltered(true);
+    reloadSelectionKeywords();
+}
+
+void TFormPhotoDiary::BitBtnHistoryClick()
+{
+    if (!m_historyWindow)
+        m_historyWindow = new ChangeHistoryWindow(m_dm, this);
+    m_historyWindow->reload();
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void TFormPhotoDiary::showLiveNotice(const QString& text)
+{
+    LabelLiveNotice->setText(text);
+    LabelLiveNotice->show();
+}
+
+void TFormPhotoDiary::reloadLists()
+{
+    cxDBLookupComboTheme->reloadList();
+    cxDBLookupComboKeyword->reloadList();
+    cxDBLookupComboSatueisha->reloadList();
     reloadSelectionKeywords();
 }
 

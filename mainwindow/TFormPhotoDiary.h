@@ -16,6 +16,7 @@
 #include <memory>
 
 class BandedGrid;
+class ChangeHistoryWindow;
 class ContestCommands;
 class PhotoImport;
 class TFormExifInfo;
@@ -137,6 +138,11 @@ public:
     TDBHyperLinkEdit* cxDBHyperLinkEditDir = nullptr;
     TDBReturnEdit* DBEditFilename = nullptr;
     QPushButton* BitBtnExifInfo = nullptr;
+    // 変更履歴: the record's changes from the catalogue's log.
+    QPushButton* BitBtnHistory = nullptr;
+    // A plain line under the picture while others' changes concern the card
+    // (the record being edited changed underneath, the record shown deleted).
+    QLabel* LabelLiveNotice = nullptr;
     QPushButton* BitBtnOpenPhotoFile = nullptr;
     QPushButton* BtnLoadImageFile = nullptr;
     TDBMemo* DBMemo1 = nullptr;
@@ -189,6 +195,17 @@ public:
     // SYSDBA that the catalogue can be upgraded.
     QLabel* LabelCatalogueNotice = nullptr;
 
+    // The 変更履歴 window, once opened (null before).
+    ChangeHistoryWindow* historyWindow() const { return m_historyWindow; }
+    static QString pendingChangedNotice()
+    {
+        return QStringLiteral("他のユーザーがこのレコードを変更しました");
+    }
+    static QString currentGoneNotice()
+    {
+        return QStringLiteral("表示していたレコードは他のユーザーが削除しました");
+    }
+
     // The settings window at its catalogue page, for a new user who names a
     // server's catalogue there.
     void openCatalogueSettings();
@@ -222,6 +239,9 @@ private:
     };
     void importPhoto(ImportSource source);
     void BitBtnExifInfoClick();
+    void BitBtnHistoryClick();
+    void showLiveNotice(const QString& text);
+    void reloadLists();
     void BitBtnSetteiClick();
     void reloadSelectionKeywords();
     void RadioSiteiClick();
@@ -241,6 +261,7 @@ private:
     QuietRenewal* m_quietRenewal = nullptr;
     ContestCommands* m_contests = nullptr;
     TFormExifInfo* m_exifWindow = nullptr;
+    ChangeHistoryWindow* m_historyWindow = nullptr;
     TFormSettei* m_settingsWindow = nullptr;
     OriginalFile::Opener m_fileOpener;
     int m_contestHeight = 0;

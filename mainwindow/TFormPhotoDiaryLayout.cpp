@@ -145,6 +145,10 @@ QWidget* TFormPhotoDiary::buildCardPage()
     strip->addStretch(1);
     strip->addWidget(LabelRegistrant);
     left->addLayout(strip);
+    LabelLiveNotice = new QLabel(page);
+    LabelLiveNotice->setStyleSheet(QStringLiteral("color: #a04000;"));
+    LabelLiveNotice->hide();
+    left->addWidget(LabelLiveNotice);
     columns->addLayout(left, 3);
 
     // On a low screen the fields keep their height and the column scrolls,
@@ -205,7 +209,10 @@ QWidget* TFormPhotoDiary::buildCardPage()
     BitBtnOpenPhotoFile->setToolTip(QStringLiteral("JPEGファイルを\n既定のプログラムで開く"));
     BtnLoadImageFile = new QPushButton(QStringLiteral("写真を読み込む"), pane);
     BtnLoadImageFile->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));
+    BitBtnHistory = new QPushButton(QStringLiteral("変更履歴"), pane);
+    BitBtnHistory->setToolTip(QStringLiteral("このレコードを誰がいつ変更したかを表示する"));
     buttons->addWidget(BitBtnExifInfo);
+    buttons->addWidget(BitBtnHistory);
     buttons->addWidget(BitBtnOpenPhotoFile);
     buttons->addWidget(BtnLoadImageFile);
     right->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "catalogue/BackupRecord.h"
 #include "catalogue/ContestEntryKeys.h"
+#include "catalogue/ChangeLog.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
@@ -134,6 +135,10 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {CatalogueVersion::kContestEntryKeys,
          "the contest entries with their original files, one row an entry kept by a trigger",
          ContestEntryKeys::createStatements(), ContestEntryKeys::prepareStatements(), true},
+        {CatalogueVersion::kChangeLog,
+         "the change log: who changed which record and field, when, kept by triggers and "
+         "announced to the members at commit",
+         ChangeLog::createStatements(), ChangeLog::prepareStatements(), true},
     };
     return list;
 }

@@ -53,6 +53,18 @@ QStringList NewUserGrants::statements(const QString& userName)
     return list;
 }
 
+const QStringList& NewUserGrants::readOnlyTables()
+{
+    static const QStringList tables{QStringLiteral("CHANGE_LOG"),
+                                    QStringLiteral("CHANGE_LOG_FIELD")};
+    return tables;
+}
+
+QString NewUserGrants::readOnlyGrant(const QString& userName, const QString& table)
+{
+    return QStringLiteral("GRANT SELECT ON %1 TO %2;").arg(table, delimitedIdentifier(userName));
+}
+
 QString NewUserGrants::heldRightsSql()
 {
     QStringList tables;

@@ -18,6 +18,10 @@ public:
     static QString delimitedIdentifier(const QString& userName);
     // The four table grants, in this order, then the use of the photo generator.
     static QStringList statements(const QString& userName);
+    // The side tables that members only read (kept by the catalogue's
+    // triggers), each granted when the catalogue has it.
+    static const QStringList& readOnlyTables();
+    static QString readOnlyGrant(const QString& userName, const QString& table);
     // A select of one number, with the parameter USER_NAME (the name as the
     // server stores it): how many of the rights below the user holds.
     static QString heldRightsSql();

@@ -17,6 +17,7 @@ enum : int
     Integer = 8,
     Date = 12,
     Varchar = 37,
+    Char = 14,
     Timestamp = 35,
     Bigint = 16,
     Blob = 261
@@ -89,6 +90,16 @@ const Column kColumns[] = {
     {"PHOTODIARY_CONTESTENTRY", "TOUROKUID", Integer, 0, true},
     {"PHOTODIARY_CONTESTENTRY", "DIRNAME", Varchar, 256, false},
     {"PHOTODIARY_CONTESTENTRY", "FILENAME", Varchar, 80, false},
+    {"CHANGE_LOG", "SEQ", Bigint, 0, true},
+    {"CHANGE_LOG", "TABLE_NAME", Varchar, 31, true},
+    {"CHANGE_LOG", "RECORD_ID", Integer, 0, true},
+    {"CHANGE_LOG", "CHANGE_KIND", Char, 1, true},
+    {"CHANGE_LOG", "USER_NAME", Varchar, 63, false},
+    {"CHANGE_LOG", "CHANGED_AT", Timestamp, 0, true},
+    {"CHANGE_LOG_FIELD", "SEQ", Bigint, 0, true},
+    {"CHANGE_LOG_FIELD", "FIELD_NAME", Varchar, 31, true},
+    {"CHANGE_LOG_FIELD", "OLD_VALUE", Varchar, 400, false},
+    {"CHANGE_LOG_FIELD", "NEW_VALUE", Varchar, 400, false},
 };
 
 class SchemaTest : public testing::Test
@@ -112,9 +123,9 @@ TEST_F(SchemaTest, EveryColumnHasItsTypeLengthAndRequiredFlag)
     st.execute();
     while (st.next()) {
         const int type = st.field(2).toInt();
-        const int length = type == Varchar ? st.field(3).toInt()
-                           : type == Blob  ? st.field(4).toInt()
-                                           : 0;
+        const int length = type == Varchar || type == Char ? st.field(3).toInt()
+                           : type == Blob                  ? st.field(4).toInt()
+                                                           : 0;
         actual[{st.field(0).toString(), st.field(1).toString()}] = {type, length,
                                                                     st.field(5).toInt() != 0};
     }
@@ -149,6 +160,9 @@ TEST_F(SchemaTest, IndicesAndGeneratorExist)
               Index(QStringLiteral("KEYWORD"), false));
     EXPECT_EQ(indices[QStringLiteral("PK_KEYWORD")], Index(QStringLiteral("KEYWORD"), true));
     EXPECT_EQ(indices[QStringLiteral("PK_PHOTODIARY")], Index(QStringLiteral("PHOTODIARY"), true));
+    EXPECT_EQ(indices[QStringLiteral("CHANGE_LOG_AT")], Index(QStringLiteral("CHANGE_LOG"), false));
+    EXPECT_EQ(indices[QStringLiteral("CHANGE_LOG_RECORD")],
+              Index(QStringLiteral("CHANGE_LOG"), false));
 
     SqlStatement gen(*db, tr);
     gen.setSql(

@@ -1,6 +1,7 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/ContestEntryKeys.h"
+#include "catalogue/ChangeLog.h"
 #include "catalogue/FingerprintBatch.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
@@ -171,7 +172,10 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
                             QString::fromLatin1(PhotoSearchForms::kTable),
                             QString::fromLatin1(SearchSynonymList::kTable),
                             QString::fromLatin1(PictureFingerprints::kTable),
-                            QString::fromLatin1(ContestEntryKeys::kTable)};
+                            QString::fromLatin1(ContestEntryKeys::kTable),
+                            QString::fromLatin1(ChangeLog::kTable),
+                            QString::fromLatin1(ChangeLog::kFieldTable),
+                            QString::fromLatin1(ChangeLog::kSequence)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
         EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
