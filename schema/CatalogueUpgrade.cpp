@@ -1,8 +1,8 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "catalogue/BackupRecord.h"
-#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/ChangeLog.h"
+#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"

@@ -1,7 +1,7 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
-#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/ChangeLog.h"
+#include "catalogue/ContestEntryKeys.h"
 #include "catalogue/FingerprintBatch.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
