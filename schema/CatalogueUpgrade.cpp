@@ -1,9 +1,12 @@
 #include "schema/CatalogueUpgrade.h"
 
 #include "catalogue/BackupRecord.h"
+#include "catalogue/KeepDays.h"
+#include "catalogue/PhotoBin.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
+#include "catalogue/ServerOwnership.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -86,6 +89,18 @@ CatalogueUpgrade::Step pictureFingerprintsStep()
             statements, PictureFingerprints::prepareStatements(), true};
 }
 
+CatalogueUpgrade::Step photoBinStep()
+{
+    QStringList prepare = PhotoBin::prepareStatements();
+    prepare << KeepDays::prepareStatements();
+    QStringList statements = ServerOwnership::createStatements();
+    statements << PhotoBin::createStatements();
+    return {CatalogueVersion::kPhotoBin,
+            "the ownership rules held by the server, the bin of deleted photos with its "
+            "restore, and the days the log and the bin keep",
+            statements, prepare, true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -130,6 +145,10 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
          SearchSynonymList::createStatements()},
         pictureFingerprintsStep(),
+        // Versions 8 and 9 are taken by the change log.
+        {8, "(reserved)", {QStringLiteral("execute block as begin end")}},
+        {9, "(reserved)", {QStringLiteral("execute block as begin end")}},
+        photoBinStep(),
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "settings/ListStore.h"
 
+#include "catalogue/ServerOwnership.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
 #include "data/Table.h"
@@ -91,8 +92,9 @@ void ListStore::replaceRows(Table& table, const QString& column, const QStringLi
             table.post();
         } catch (const DatabaseError& e) {
             // A row the database refuses ends that row only; losing the
-            // connection ends the save.
-            if (e.category() == DatabaseError::Category::Connection)
+            // connection, or the right to change the list, ends the save.
+            if (e.category() == DatabaseError::Category::Connection ||
+                ServerOwnership::refusalOf(e) != ServerOwnership::Refusal::None)
                 throw;
             table.cancel();
             refused.push_back({r, text, e.message()});

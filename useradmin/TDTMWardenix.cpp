@@ -124,7 +124,9 @@ bool TDTMWardenix::hasCatalogueRights(const QString& userName)
 void TDTMWardenix::grantCatalogueRights(const QString& userName)
 {
     IBTransaction1.ensureStarted();
-    for (const QString& grant : NewUserGrants::statements(userName)) {
+    const NewUserGrants::SideTables present =
+        NewUserGrants::sideTablesOf(IBDatabaseFB.schemaFacts(IBTransaction1));
+    for (const QString& grant : NewUserGrants::statements(userName, present)) {
         IBSQL1.setSql(grant);
         const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
         IBSQL1.execute();

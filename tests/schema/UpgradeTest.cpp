@@ -1,9 +1,12 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/CatalogueVersion.h"
 #include "catalogue/FingerprintBatch.h"
+#include "catalogue/KeepDays.h"
+#include "catalogue/PhotoBin.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
+#include "catalogue/ServerOwnership.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
@@ -169,10 +172,34 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
                             QLatin1String(BackupRecord::kTable),
                             QString::fromLatin1(PhotoSearchForms::kTable),
                             QString::fromLatin1(SearchSynonymList::kTable),
-                            QString::fromLatin1(PictureFingerprints::kTable)};
+                            QString::fromLatin1(PictureFingerprints::kTable),
+                            QString::fromLatin1(PhotoBin::kTable),
+                            QString::fromLatin1(PhotoBin::kRestore),
+                            QString::fromLatin1(PhotoBin::kRemove),
+                            QString::fromLatin1(PhotoBin::kGone),
+                            QStringLiteral("PHOTODIARY_BIN_AD"),
+                            QString::fromLatin1(KeepDays::kTable),
+                            QString::fromLatin1(ServerOwnership::kEditRefused),
+                            QString::fromLatin1(ServerOwnership::kDeleteRefused),
+                            QString::fromLatin1(ServerOwnership::kRestoreRefused),
+                            QString::fromLatin1(ServerOwnership::kListRefused)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
-        EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
+        // Rights on the upgrade's objects, or held by its triggers and procedures.
+        EXPECT_TRUE(kept || added.contains(row[4]) || added.contains(row[0]))
+            << row.join(u' ').toStdString();
+    }
+    // The member reads the bin and may ask for a record back.
+    EXPECT_EQ(rows(*catalogue.open(QStringLiteral("SATO")),
+                   QStringLiteral("select count(*) from PHOTODIARY_BIN")),
+              (Rows{{"0"}}));
+    try {
+        auto sato = catalogue.open(QStringLiteral("SATO"));
+        Transaction tr(*sato);
+        PhotoBin::restore(*sato, tr, 12345);
+        ADD_FAILURE() << "a record that is not in the bin came back";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(PhotoBin::isGone(e)) << e.what();
     }
     EXPECT_EQ(rows(catalogue, kKeptAndCounted), (Rows{{"21", "21"}}));
     // Every member reads the version; the member's rights still work.
