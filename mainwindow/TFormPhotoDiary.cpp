@@ -20,6 +20,7 @@
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
 #include "prompt/Prompter.h"
+#include "recyclebin/BinCommands.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
 #include "ui/LocalFile.h"
@@ -104,6 +105,7 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
         m_dm.IBDataSetPhotoDiary, m_dm.IBTranPhotoDiary,
         [this] { return m_commands.renewWhenQuiet(); }, this);
     m_contests = new ContestCommands(m_dm, *this);
+    m_bin = new BinCommands(m_dm, *this);
     connectHandlers();
     FormCreate();
     HelpCommands::install(*this);
@@ -209,6 +211,8 @@ void TFormPhotoDiary::connectHandlers()
             [this] { m_reportCommands.BitBtnFreeDesignClick(); });
     connect(BitBtnOubo, &QPushButton::clicked, m_contests, &ContestCommands::openBoard);
     connect(m_contests, &ContestCommands::recordChosen, this, &TFormPhotoDiary::goToRecord);
+    connect(BitBtnGomibako, &QPushButton::clicked, m_bin, &BinCommands::openBin);
+    connect(m_bin, &BinCommands::restored, this, &TFormPhotoDiary::showRestored);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(SButtonVersion, &QToolButton::clicked, this,
             [this] { m_dm.prompter().information(VersionBox::text()); });
@@ -283,6 +287,13 @@ void TFormPhotoDiary::reloadSelectionKeywords()
     LookupComboEditKeyword->clear();
     LookupComboEditKeyword->addItems(texts);
     LookupComboEditKeyword->setEditText(current);
+}
+
+void TFormPhotoDiary::showRestored(int id)
+{
+    // Read again as 再読込 reads, so the record is there to go to.
+    m_commands.refresh();
+    goToRecord(id);
 }
 
 void TFormPhotoDiary::goToRecord(int id)

@@ -441,4 +441,45 @@ TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
     EXPECT_EQ(CatalogueUpgrade::run(*db), CatalogueVersion::kNewest);
 }
 
+// The tool prunes by the catalogue's own days, says what it removed, and
+// refuses a member and a catalogue without the bin with exit status 1.
+TEST(CatalogueUpgrade, TheToolPrunesTheBinByTheCataloguesDays)
+{
+    TempCatalogue catalogue;
+    catalogue.grantAll(QStringLiteral("sato"));
+    {
+        auto admin = catalogue.open();
+        runInOwnTransaction(
+            *admin, {QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT) "
+                                    "select first 3 TOUROKUID, current_timestamp, 'SYSDBA' from "
+                                    "(select 1 as TOUROKUID from RDB$DATABASE union all select 2 "
+                                    "from RDB$DATABASE union all select 3 from RDB$DATABASE)"),
+                     QStringLiteral("delete from PHOTODIARY"),
+                     QStringLiteral("update PHOTODIARY_BIN set DELETED_AT = dateadd(-20 day to "
+                                    "current_timestamp) where TOUROKUID = 1")});
+        Transaction tr(*admin);
+        KeepDays::write(*admin, tr, {400, 10});
+        tr.commit();
+    }
+    const ToolRun refused = runTool({QStringLiteral("--prune"), QStringLiteral("--user"),
+                                     QStringLiteral("SATO"), catalogue.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Only SYSDBA"))) << refused.err.toStdString();
+
+    const ToolRun run = runTool({QStringLiteral("--prune"), catalogue.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("change log: none"))) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("bin: removed 1 records deleted more than 10 days")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("bin: 1 removed so far"))) << run.err.toStdString();
+    EXPECT_EQ(rows(catalogue, QStringLiteral("select TOUROKUID from PHOTODIARY_BIN")),
+              (Rows{{"2"}, {"3"}}));
+
+    TempCatalogue older(false, CatalogueVersion::kPictureFingerprints);
+    const ToolRun tooOld = runTool({QStringLiteral("--prune"), older.path()});
+    EXPECT_EQ(tooOld.exitCode, 1);
+    EXPECT_TRUE(tooOld.err.contains(QStringLiteral("--upgrade"))) << tooOld.err.toStdString();
+}
+
 } // namespace
