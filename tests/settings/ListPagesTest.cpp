@@ -100,7 +100,7 @@ TEST_F(ListPagesTest, UpDownAndDeleteWorkOnTheCurrentRow)
     EXPECT_TRUE(storedRows(catalogue, QStringLiteral("select * from SATUEISHA")).isEmpty());
 }
 
-TEST_F(ListPagesTest, OnlySysdbaReordersThemesAndPhotographersButAnyoneTypesAndSaves)
+TEST_F(ListPagesTest, OnlySysdbaChangesThemesAndPhotographersAndTheServerRefusesTypedChanges)
 {
     runSql(catalogue, kThemes);
     start(QStringLiteral("yamada"));
@@ -134,10 +134,16 @@ TEST_F(ListPagesTest, OnlySysdbaReordersThemesAndPhotographersButAnyoneTypesAndS
     }
     EXPECT_EQ(gridTexts(window->StringGridTheme), (QStringList{"風景", "花", "鉄道"}));
 
+    // A typed change is the server's to refuse on a catalogue that holds the
+    // rule itself: told with the same warning, the stored list as it was.
     clickTab(window->cxTabSTheme);
     typeIntoCell(window->StringGridTheme, 1, QStringLiteral("花火"));
-    clickOk(true);
-    EXPECT_EQ(storedThemes(catalogue), (QStringList{"0|風景", "1|花火", "2|鉄道"}));
+    prompter.answerOk();
+    click(window->BitBtnOK);
+    EXPECT_TRUE(window->IsChanged);
+    EXPECT_EQ(storedThemes(catalogue), (QStringList{"0|風景", "1|花", "2|鉄道"}));
+    click(window->BitBtnCancel);
+    show();
 
     // The keyword buttons know no such rule.
     clickTab(window->cxTabSKeyword);
@@ -148,8 +154,8 @@ TEST_F(ListPagesTest, OnlySysdbaReordersThemesAndPhotographersButAnyoneTypesAndS
     click(window->BitBtnKeywordUp);
     clickOk(false);
     EXPECT_EQ(storedKeywords(), (QStringList{"風景|0|山"}));
-    QStringList shown(11, TFormSettei::sysdbaOnly());
-    expectPrompts(shown << TFormSettei::continueQuestion() << TFormSettei::continueQuestion());
+    QStringList shown(12, TFormSettei::sysdbaOnly());
+    expectPrompts(shown << TFormSettei::continueQuestion());
 }
 
 // Choosing another theme first stores the keywords edited under the theme

@@ -127,7 +127,7 @@ TEST_F(WardenixUserTest, AddingAnExistingAccountWithoutRightsGrantsThemAfterAski
     EXPECT_EQ(prompter.texts().last(), UserAppend::grantedMessage(name));
     EXPECT_TRUE(start.form->EditAddUsername->text().isEmpty());
     const auto grants = grantsOf(name);
-    EXPECT_EQ(grants.size(), 5u);
+    EXPECT_EQ(grants.size(), 8u) << "the four tables, the generator, the bin and its procedures";
     for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"})
         EXPECT_EQ(grants.count(QLatin1String(table)) ? grants.at(QLatin1String(table))
                                                      : std::set<QChar>{},
