@@ -281,10 +281,11 @@ TEST_F(RecordCommandsTest, RefreshKeepsTheSelectionAndLandsOnTheFirstOfEqualDate
 
 TEST_F(RecordCommandsTest, ClosingPostsThePendingChangesAndCommitsThem)
 {
+    // SYSDBA: the server refuses a change of the theme list to anyone else.
     const int r1 =
-        CatalogueRows::insert(catalogue, kDay1, QStringLiteral("YAMADA"), QStringLiteral("元"));
+        CatalogueRows::insert(catalogue, kDay1, QStringLiteral("SYSDBA"), QStringLiteral("元"));
     {
-        User yamada(prompter, catalogue, QStringLiteral("yamada"));
+        User yamada(prompter, catalogue, QStringLiteral("SYSDBA"));
         yamada.setTitle(QStringLiteral("閉じる前"));
         TDTMPhotoDiary& dm = *yamada.session.dm;
         dm.IBTableTheme.append();

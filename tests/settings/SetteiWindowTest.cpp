@@ -4,6 +4,7 @@
 #include "catalogue/KeepDays.h"
 #include "tests/settings/SetteiFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
