@@ -10,6 +10,7 @@ void SchemaFacts::forget()
     m_read = false;
     m_indexes.clear();
     m_identity.clear();
+    m_relations.clear();
 }
 
 void SchemaFacts::read(Database& database, Transaction& transaction)
@@ -30,12 +31,20 @@ void SchemaFacts::read(Database& database, Transaction& transaction)
         "trim(f.RDB$FIELD_NAME), 0, '' "
         "from RDB$RELATION_FIELDS f "
         "where f.RDB$IDENTITY_TYPE is not null and coalesce(f.RDB$SYSTEM_FLAG, 0) = 0 "
+        "union all "
+        "select cast('R' as char(1)), trim(r.RDB$RELATION_NAME), '', 0, 0, '', 0, '' "
+        "from RDB$RELATIONS r where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 "
         "order by 1, 2, 3, 7"));
     st.execute();
     const auto closer = qScopeGuard([&st] { st.close(); });
     while (st.next()) {
         const QString relation = st.field(1).toString();
-        if (st.field(0).toString().trimmed() == QLatin1String("D")) {
+        const QString kind = st.field(0).toString().trimmed();
+        if (kind == QLatin1String("R")) {
+            m_relations.insert(relation);
+            continue;
+        }
+        if (kind == QLatin1String("D")) {
             m_identity[relation].insert(st.field(5).toString());
             continue;
         }

@@ -10,7 +10,7 @@ class Database;
 class Transaction;
 
 // What the system tables say about the user tables of one attachment: their
-// indexes (columns, direction, primary key) and identity columns. Read with
+// names, their indexes (columns, direction, primary key) and identity columns. Read with
 // one statement the first time anything is asked and kept until the
 // attachment changes, so that opening datasets over a slow link does not
 // cost a round of queries each.
@@ -36,9 +36,12 @@ public:
     // Null when there is no such index.
     const Index* index(const QString& name) const;
     QSet<QString> identityColumns(const QString& relation) const;
+    // Whether the user table or view exists (a side table of a later version).
+    bool hasRelation(const QString& relation) const { return m_relations.contains(relation); }
 
 private:
     bool m_read = false;
     std::map<QString, Index> m_indexes;          // by name
     std::map<QString, QSet<QString>> m_identity; // by relation
+    QSet<QString> m_relations;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/RecordCommands.h"
 
+#include "catalogue/ServerOwnership.h"
 #include "catalogue/TDTMPhotoDiary.h"
 #include "data/AbortOperation.h"
 #include "data/DatabaseError.h"
@@ -95,8 +96,21 @@ bool RecordCommands::connectionGone(const DatabaseError& error) const
     return error.connectionLost() || !m_dm.IBDbPhotoDiary.isAlive();
 }
 
+bool RecordCommands::tellServerRefusal(const DatabaseError& error) const
+{
+    const QString warning = ServerOwnership::warningFor(ServerOwnership::refusalOf(error));
+    if (warning.isEmpty())
+        return false;
+    // The server held a rule the program could not see (the record changed
+    // hands meanwhile): the user hears it as the program's own rule.
+    m_dm.prompter().warning(warning);
+    return true;
+}
+
 void RecordCommands::tellDatabaseFailure(const QString& firstLine, const DatabaseError& error) const
 {
+    if (tellServerRefusal(error))
+        return;
     if (connectionGone(error))
         tellFailure(connectionLost() + QStringLiteral("\r\n") + connectionLostAdvice(),
                     error.message());
@@ -294,7 +308,7 @@ void RecordCommands::refresh()
         undoFailedWrite();
         if (e.category() == DatabaseError::Category::Conflict)
             resolvePostConflict();
-        else
+        else if (!tellServerRefusal(e))
             tellFailure(postFailure() + QStringLiteral("\r\n") + refreshStopped(), e.message());
         if (ds.hasPendingRecord())
             return;
@@ -379,7 +393,7 @@ bool RecordCommands::close()
                                                 closeWithoutStoring() + QStringLiteral("\r\n\r\n") +
                                                 e.message());
         }
-        tellFailure(postFailure(), e.message());
+        tellDatabaseFailure(postFailure(), e);
         return false;
     } catch (const std::exception& e) {
         tellFailure(postFailure(), messageOf(e));

@@ -120,6 +120,9 @@ private:
     void undoFailedWrite();
     // The failure box for an error; a lost connection gets its own first lines.
     void tellDatabaseFailure(const QString& firstLine, const DatabaseError& error) const;
+    // Shows the warning of an ownership rule that the server refused the
+    // write by; false for any other error.
+    bool tellServerRefusal(const DatabaseError& error) const;
     // Whether the error came from (or after) losing the connection.
     bool connectionGone(const DatabaseError& error) const;
 

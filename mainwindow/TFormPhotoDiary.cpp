@@ -21,6 +21,7 @@
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
 #include "prompt/Prompter.h"
+#include "recyclebin/BinCommands.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
 #include "ui/LocalFile.h"
@@ -108,6 +109,7 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
         m_dm.IBDataSetPhotoDiary, m_dm.IBTranPhotoDiary,
         [this] { return m_commands.renewWhenQuiet(); }, this);
     m_contests = new ContestCommands(m_dm, *this);
+    m_bin = new BinCommands(m_dm, *this);
     connectHandlers();
     FormCreate();
     HelpCommands::install(*this);
@@ -218,6 +220,8 @@ void TFormPhotoDiary::connectHandlers()
             CardFieldsScroll->ensureWidgetVisible(now);
     });
     connect(m_contests, &ContestCommands::recordChosen, this, &TFormPhotoDiary::goToRecord);
+    connect(BitBtnGomibako, &QPushButton::clicked, m_bin, &BinCommands::openBin);
+    connect(m_bin, &BinCommands::restored, this, &TFormPhotoDiary::showRestored);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(SButtonVersion, &QToolButton::clicked, this,
             [this] { m_dm.prompter().information(VersionBox::text()); });
@@ -325,6 +329,13 @@ void TFormPhotoDiary::reloadSelectionKeywords()
     LookupComboEditKeyword->clear();
     LookupComboEditKeyword->addItems(texts);
     LookupComboEditKeyword->setEditText(current);
+}
+
+void TFormPhotoDiary::showRestored(int id)
+{
+    // Read again as 再読込 reads, so the record is there to go to.
+    m_commands.refresh();
+    goToRecord(id);
 }
 
 void TFormPhotoDiary::goToRecord(int id)

@@ -17,6 +17,7 @@
 
 class BandedGrid;
 class ChangeHistoryWindow;
+class BinCommands;
 class ContestCommands;
 class PhotoImport;
 class TFormExifInfo;
@@ -76,9 +77,13 @@ public:
     void BtnLoadImageFileClick();
     // The contest commands (応募管理, the deadline note, the same-work guard).
     ContestCommands& contests() const { return *m_contests; }
+    // The bin's commands (ごみ箱).
+    BinCommands& bin() const { return *m_bin; }
     // Shows the record on the card: in the records shown, or, when it is not
     // among them, after a return to every record.
     void goToRecord(int id);
+    // A record put back from the bin: the photos are read again and it is shown.
+    void showRestored(int id);
 
     // PhotoDiaryView
     void setRecordCounter(const QString& caption) override;
@@ -106,6 +111,8 @@ public:
     QPushButton* BitBtnFreeDesign = nullptr;
     // 応募管理: the contest entries' board.
     QPushButton* BitBtnOubo = nullptr;
+    // ごみ箱: the deleted records.
+    QPushButton* BitBtnGomibako = nullptr;
     // 検索: words found in every text of the photos (Ctrl+F moves here);
     // Enter selects, Esc returns to every record.
     QLineEdit* EditKensaku = nullptr;
@@ -260,6 +267,7 @@ private:
     std::unique_ptr<PhotoImport> m_import;
     QuietRenewal* m_quietRenewal = nullptr;
     ContestCommands* m_contests = nullptr;
+    BinCommands* m_bin = nullptr;
     TFormExifInfo* m_exifWindow = nullptr;
     ChangeHistoryWindow* m_historyWindow = nullptr;
     TFormSettei* m_settingsWindow = nullptr;

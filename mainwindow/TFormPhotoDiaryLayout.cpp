@@ -93,6 +93,9 @@ void TFormPhotoDiary::buildToolbar(QWidget* parent)
     row->addWidget(BitBtnFreeInsatu);
     row->addWidget(BitBtnFreeDesign);
     row->addWidget(BitBtnOubo);
+    BitBtnGomibako = new QPushButton(QStringLiteral("ごみ箱"), parent);
+    BitBtnGomibako->setToolTip(QStringLiteral("削除したレコードの一覧（元に戻す・完全に削除）"));
+    row->addWidget(BitBtnGomibako);
     row->addStretch(1);
     EditKensaku = new QLineEdit(parent);
     EditKensaku->setPlaceholderText(QStringLiteral("検索"));

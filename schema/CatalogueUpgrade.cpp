@@ -3,9 +3,12 @@
 #include "catalogue/BackupRecord.h"
 #include "catalogue/ChangeLog.h"
 #include "catalogue/ContestEntryKeys.h"
+#include "catalogue/KeepDays.h"
+#include "catalogue/PhotoBin.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
+#include "catalogue/ServerOwnership.h"
 #include "data/Database.h"
 #include "data/KeptCount.h"
 #include "data/SqlStatement.h"
@@ -88,6 +91,18 @@ CatalogueUpgrade::Step pictureFingerprintsStep()
             statements, PictureFingerprints::prepareStatements(), true};
 }
 
+CatalogueUpgrade::Step photoBinStep()
+{
+    QStringList prepare = PhotoBin::prepareStatements();
+    prepare << KeepDays::prepareStatements();
+    QStringList statements = ServerOwnership::createStatements();
+    statements << PhotoBin::createStatements();
+    return {CatalogueVersion::kPhotoBin,
+            "the ownership rules held by the server, the bin of deleted photos with its "
+            "restore, and the days the log and the bin keep",
+            statements, prepare, true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -139,6 +154,7 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          "the change log: who changed which record and field, when, kept by triggers and "
          "announced to the members at commit",
          ChangeLog::createStatements(), ChangeLog::prepareStatements(), true},
+        photoBinStep(),
     };
     return list;
 }

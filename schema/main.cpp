@@ -8,6 +8,7 @@
 //   luxnote-catalogue --verify [--user NAME] FILE DATABASE
 //   luxnote-catalogue --check [--user NAME] DATABASE
 //   luxnote-catalogue --fingerprints [--user NAME] DATABASE
+//   luxnote-catalogue --prune [--user NAME] DATABASE
 //
 // A new catalogue has the newest version. --register stores DATABASE as
 // Luxnote's catalogue in the user's settings, but only when no catalogue is
@@ -29,6 +30,9 @@
 // checks; exit status 1 when anything is wrong.
 // --fingerprints makes the picture fingerprint of every photo that lacks one,
 // on both cores, with its progress; it can be stopped and run again.
+// --prune removes bin records and change log entries older than the days the
+// catalogue keeps them (set by SYSDBA in Luxnote's settings), in committed
+// batches with their progress; exit status 1 when it fails or is refused.
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
@@ -47,6 +51,7 @@
 #include "schema/CatalogueUpgrade.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/FingerprintCommand.h"
+#include "schema/PruneCommand.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -111,6 +116,11 @@ int main(int argc, char** argv)
         "      read an existing backup back beside DATABASE\n"
         "  luxnote-catalogue --check [--user NAME] DATABASE\n"
         "      validate the database and the catalogue's rules\n"
+        "  luxnote-catalogue --fingerprints [--user NAME] DATABASE\n"
+        "      make the picture fingerprints the catalogue lacks\n"
+        "  luxnote-catalogue --prune [--user NAME] DATABASE\n"
+        "      remove bin records and change log entries older than the kept days\n"
+        "      (SYSDBA only; exit status 0 done, 1 failed or refused, 2 usage)\n"
         "\n"
         "The password for a server is read from the ISC_PASSWORD environment variable."));
     const QCommandLineOption help = parser.addHelpOption();
@@ -136,6 +146,9 @@ int main(int argc, char** argv)
                       QStringLiteral("Validate DATABASE and check the catalogue's rules.")});
     parser.addOption({QStringLiteral("fingerprints"),
                       QStringLiteral("Make the picture fingerprints DATABASE lacks.")});
+    parser.addOption({QStringLiteral("prune"),
+                      QStringLiteral("Remove bin records and change log entries older than the "
+                                     "catalogue keeps them.")});
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("Local path or host[/port]:path."));
     const auto usageError = [&program](const QString& error) {
@@ -163,9 +176,10 @@ int main(int argc, char** argv)
     const bool verify = parser.isSet(QStringLiteral("verify"));
     const bool check = parser.isSet(QStringLiteral("check"));
     const bool fingerprints = parser.isSet(QStringLiteral("fingerprints"));
+    const bool prune = parser.isSet(QStringLiteral("prune"));
     const QStringList args = parser.positionalArguments();
-    const int commands =
-        int(upgrade) + int(backup) + int(restore) + int(verify) + int(check) + int(fingerprints);
+    const int commands = int(upgrade) + int(backup) + int(restore) + int(verify) + int(check) +
+                         int(fingerprints) + int(prune);
     const bool creating = commands == 0;
     if (commands > 1)
         return usageError(QStringLiteral("Give one command at a time."));
@@ -194,6 +208,8 @@ int main(int argc, char** argv)
         return BackupCommands::check(login);
     if (fingerprints)
         return FingerprintCommand::run(login);
+    if (prune)
+        return PruneCommand::run(login);
     if (upgrade) {
         try {
             upgradeCatalogue(target);

@@ -1,6 +1,7 @@
 #include "settings/TFormSettei.h"
 
 #include "catalogue/AbstractSettingsStore.h"
+#include "catalogue/KeepDays.h"
 #include "catalogue/SearchSynonymList.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/TDTMPhotoDiary.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -96,6 +98,13 @@ QString TFormSettei::pageSwitchRefusal()
                           "ボタンをクリック後に\r\nタブを切り替えてください。");
 }
 
+QString TFormSettei::keepDaysNote(bool administrator)
+{
+    const QString what = QStringLiteral(
+        "期間を過ぎた変更履歴とごみ箱のレコードは、luxnote-catalogue --prune で削除されます。");
+    return administrator ? what : what + QStringLiteral("期間は SYSDBA だけが変更できます。");
+}
+
 QString TFormSettei::listSaveFailure()
 {
     return QStringLiteral("一覧を保存できませんでした。保存前の一覧のままです。");
@@ -127,6 +136,8 @@ void TFormSettei::connectHandlers()
     connect(SpinEditDestWidth, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
     SpinEditDestWidth->installEventFilter(this);
     connect(SpinEditNoticeDays, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
+    connect(SpinEditLogDays, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
+    connect(SpinEditBinDays, &QSpinBox::valueChanged, this, &TFormSettei::SetIsChangedTrue);
     for (QLineEdit* edit : SpinEditDestWidth->findChildren<QLineEdit*>())
         edit->installEventFilter(this);
 
@@ -200,6 +211,7 @@ void TFormSettei::SetSetteiStatus()
     ListupSatueisha();
     ListupKeyword();
     ListupSynonym();
+    ListupKeepDays();
     // What was loaded is no edit, whatever change signals it raised.
     IsChanged = false;
 }
@@ -252,6 +264,8 @@ bool TFormSettei::savePage(QWidget* page)
     if (page == cxTabSGazouSize) {
         saveImageSize();
     } else if (page == cxTabSDatabaseFile) {
+        if (!saveKeepDays())
+            return false;
         saveDatabaseFile();
     } else if (page == cxTabSTheme) {
         if (!saveList(StringGridTheme, m_dm.IBTableTheme, kTheme))
@@ -343,6 +357,54 @@ bool TFormSettei::SaveSynonyms()
     }
     return saveList(StringGridSynonym, m_dm.IBTableSynonym,
                     QString::fromLatin1(SearchSynonymList::kColumn));
+}
+
+void TFormSettei::ListupKeepDays()
+{
+    const bool kept =
+        m_dm.IBDbPhotoDiary.isConnected() && m_dm.catalogueVersion() >= CatalogueVersion::kPhotoBin;
+    const bool administrator = m_dm.CurrentUserName == QStringLiteral("SYSDBA");
+    KeepDays::Days days;
+    if (kept) {
+        try {
+            Transaction tr(m_dm.IBDbPhotoDiary);
+            days = KeepDays::read(m_dm.IBDbPhotoDiary, tr);
+            tr.commit();
+        } catch (const DatabaseError& e) {
+            qWarning("Reading the kept days failed: %s", e.what());
+        }
+    }
+    m_logDays = days.log;
+    m_binDays = days.bin;
+    {
+        const QSignalBlocker logBlocker(SpinEditLogDays);
+        const QSignalBlocker binBlocker(SpinEditBinDays);
+        SpinEditLogDays->setValue(days.log);
+        SpinEditBinDays->setValue(days.bin);
+    }
+    SpinEditLogDays->setEnabled(kept && administrator);
+    SpinEditBinDays->setEnabled(kept && administrator);
+    LabelKeepDaysNote->setText(kept ? keepDaysNote(administrator) : QString());
+}
+
+bool TFormSettei::saveKeepDays()
+{
+    SpinEditLogDays->interpretText();
+    SpinEditBinDays->interpretText();
+    const KeepDays::Days days{SpinEditLogDays->value(), SpinEditBinDays->value()};
+    if (!SpinEditLogDays->isEnabled() || (days.log == m_logDays && days.bin == m_binDays))
+        return true;
+    try {
+        Transaction tr(m_dm.IBDbPhotoDiary);
+        KeepDays::write(m_dm.IBDbPhotoDiary, tr, days);
+        tr.commit();
+    } catch (const DatabaseError& e) {
+        m_dm.prompter().error(QStringLiteral("保存期間を保存できませんでした。\r\n") + e.message());
+        return false;
+    }
+    m_logDays = days.log;
+    m_binDays = days.bin;
+    return true;
 }
 
 void TFormSettei::ListupSynonym()

@@ -58,6 +58,11 @@ public:
     QLineEdit* LMDFileOpenDBFile = nullptr;
     QToolButton* LMDFileOpenDBFileBrowse = nullptr;
     QPushButton* BitBtnConnectTest = nullptr;
+    // How many days the catalogue keeps its change log and its bin: the
+    // catalogue's own setting, which only SYSDBA changes.
+    QSpinBox* SpinEditLogDays = nullptr;
+    QSpinBox* SpinEditBinDays = nullptr;
+    QLabel* LabelKeepDaysNote = nullptr;
 
     ListGrid* StringGridTheme = nullptr;
     QPushButton* BitBtnThemeUp = nullptr;
@@ -108,6 +113,7 @@ public:
     static QString listSaveFailure();
     static QString synonymNote();
     static QString synonymsNotKept();
+    static QString keepDaysNote(bool administrator);
 
 signals:
     // The connection test switched the program to another catalogue.
@@ -145,6 +151,9 @@ private:
     bool savePage(QWidget* page);
     void saveImageSize();
     void saveDatabaseFile();
+    // Reads the kept days; the boxes are open to SYSDBA on a catalogue that keeps them.
+    void ListupKeepDays();
+    bool saveKeepDays();
     bool saveList(ListGrid* grid, Table& table, const QString& column,
                   const QVariantMap& fixed = {});
     bool SaveKeywords();
@@ -152,4 +161,7 @@ private:
 
     TDTMPhotoDiary& m_dm;
     int& m_destWidth;
+    // The kept days as read, to store only a change.
+    int m_logDays = 0;
+    int m_binDays = 0;
 };

@@ -1,9 +1,11 @@
 // The settings window's pages and their controls.
+#include "catalogue/KeepDays.h"
 #include "settings/ImageSizeControls.h"
 #include "settings/ListGrid.h"
 #include "settings/TFormSettei.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,24 @@ QWidget* TFormSettei::buildDatabasePage()
     column->addLayout(fileRow);
     column->addSpacing(8);
     column->addLayout(testRow);
+    column->addSpacing(24);
+    const auto daysBox = [page](QSpinBox*& box) {
+        box = new QSpinBox(page);
+        box->setRange(1, KeepDays::kMaximum);
+        box->setSuffix(QStringLiteral(" 日"));
+    };
+    daysBox(SpinEditLogDays);
+    daysBox(SpinEditBinDays);
+    auto* days = new QGridLayout;
+    days->addWidget(new QLabel(QStringLiteral("変更履歴を残す期間："), page), 0, 0);
+    days->addWidget(SpinEditLogDays, 0, 1);
+    days->addWidget(new QLabel(QStringLiteral("ごみ箱に残す期間："), page), 1, 0);
+    days->addWidget(SpinEditBinDays, 1, 1);
+    days->setColumnStretch(2, 1);
+    column->addLayout(days);
+    LabelKeepDaysNote = new QLabel(page);
+    LabelKeepDaysNote->setWordWrap(true);
+    column->addWidget(LabelKeepDaysNote);
     column->addStretch();
     return page;
 }

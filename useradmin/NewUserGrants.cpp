@@ -1,5 +1,6 @@
 #include "useradmin/NewUserGrants.h"
 
+#include "data/SchemaFacts.h"
 #include "data/SqlIdentifier.h"
 
 const QString NewUserGrants::InvalidNameWarning =
@@ -14,6 +15,11 @@ namespace {
 
 constexpr const char* Tables[] = {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"};
 constexpr const char* Generator = "GEN_PHOTODIARY_ID";
+// The catalogue's names for them (catalogue/PhotoBin.h and the change log's
+// owner); Wardenix reads no more of the catalogue's code than these names.
+constexpr const char* BinTable = "PHOTODIARY_BIN";
+constexpr const char* BinProcedures[] = {"PHOTODIARY_BIN_RESTORE", "PHOTODIARY_BIN_REMOVE"};
+constexpr const char* ChangeLogTables[] = {"CHANGE_LOG", "CHANGE_LOG_FIELD"};
 
 bool isAsciiLetter(QChar c)
 {
@@ -41,7 +47,7 @@ QString NewUserGrants::delimitedIdentifier(const QString& userName)
     return SqlIdentifier::quoted(userName.toUpper());
 }
 
-QStringList NewUserGrants::statements(const QString& userName)
+QStringList NewUserGrants::statements(const QString& userName, SideTables present)
 {
     const QString to = delimitedIdentifier(userName);
     QStringList list;
@@ -50,19 +56,22 @@ QStringList NewUserGrants::statements(const QString& userName)
     // Firebird 3 checks USAGE on generators: without it the new user could not
     // draw the id of a new photo record.
     list << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2;").arg(QLatin1String(Generator), to);
+    if (present.bin) {
+        list << QStringLiteral("GRANT SELECT ON %1 TO %2;").arg(QLatin1String(BinTable), to);
+        for (const char* procedure : BinProcedures)
+            list << QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO %2;")
+                        .arg(QLatin1String(procedure), to);
+    }
+    if (present.changeLog)
+        for (const char* table : ChangeLogTables)
+            list << QStringLiteral("GRANT SELECT ON %1 TO %2;").arg(QLatin1String(table), to);
     return list;
 }
 
-const QStringList& NewUserGrants::readOnlyTables()
+NewUserGrants::SideTables NewUserGrants::sideTablesOf(const SchemaFacts& facts)
 {
-    static const QStringList tables{QStringLiteral("CHANGE_LOG"),
-                                    QStringLiteral("CHANGE_LOG_FIELD")};
-    return tables;
-}
-
-QString NewUserGrants::readOnlyGrant(const QString& userName, const QString& table)
-{
-    return QStringLiteral("GRANT SELECT ON %1 TO %2;").arg(table, delimitedIdentifier(userName));
+    return {facts.hasRelation(QLatin1String(BinTable)),
+            facts.hasRelation(QLatin1String(ChangeLogTables[0]))};
 }
 
 QString NewUserGrants::heldRightsSql()

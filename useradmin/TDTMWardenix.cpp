@@ -124,25 +124,10 @@ bool TDTMWardenix::hasCatalogueRights(const QString& userName)
 void TDTMWardenix::grantCatalogueRights(const QString& userName)
 {
     IBTransaction1.ensureStarted();
-    for (const QString& grant : NewUserGrants::statements(userName)) {
+    const NewUserGrants::SideTables present =
+        NewUserGrants::sideTablesOf(IBDatabaseFB.schemaFacts(IBTransaction1));
+    for (const QString& grant : NewUserGrants::statements(userName, present)) {
         IBSQL1.setSql(grant);
-        const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
-        IBSQL1.execute();
-    }
-    // Tables of a newer catalogue version; an older catalogue lacks them.
-    for (const QString& table : NewUserGrants::readOnlyTables()) {
-        IBSQL1.setSql(
-            QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"));
-        IBSQL1.setParam(QStringLiteral("NAME"), table);
-        bool exists = false;
-        {
-            const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
-            IBSQL1.execute();
-            exists = IBSQL1.next();
-        }
-        if (!exists)
-            continue;
-        IBSQL1.setSql(NewUserGrants::readOnlyGrant(userName, table));
         const auto closeStatement = qScopeGuard([this] { IBSQL1.close(); });
         IBSQL1.execute();
     }

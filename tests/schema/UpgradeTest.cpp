@@ -3,9 +3,12 @@
 #include "catalogue/ChangeLog.h"
 #include "catalogue/ContestEntryKeys.h"
 #include "catalogue/FingerprintBatch.h"
+#include "catalogue/KeepDays.h"
+#include "catalogue/PhotoBin.h"
 #include "catalogue/PhotoSearchForms.h"
 #include "catalogue/PictureFingerprints.h"
 #include "catalogue/SearchSynonymList.h"
+#include "catalogue/ServerOwnership.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/SqlStatement.h"
@@ -175,10 +178,33 @@ TEST(CatalogueUpgrade, TheToolUpgradesAFirstVersionCatalogueOnceKeepingRecordsAn
                             QString::fromLatin1(ContestEntryKeys::kTable),
                             QString::fromLatin1(ChangeLog::kTable),
                             QString::fromLatin1(ChangeLog::kFieldTable),
-                            QString::fromLatin1(ChangeLog::kSequence)};
+                            QString::fromLatin1(ChangeLog::kSequence),
+                            QString::fromLatin1(PhotoBin::kTable),
+                            QString::fromLatin1(PhotoBin::kRestore),
+                            QString::fromLatin1(PhotoBin::kRemove),
+                            QString::fromLatin1(PhotoBin::kGone),
+                            QStringLiteral("PHOTODIARY_BIN_AD"),
+                            QString::fromLatin1(KeepDays::kTable),
+                            QString::fromLatin1(ServerOwnership::kEditRefused),
+                            QString::fromLatin1(ServerOwnership::kDeleteRefused),
+                            QString::fromLatin1(ServerOwnership::kRestoreRefused)};
     for (const QStringList& row : after) {
         const bool kept = privileges.count(row) > 0;
-        EXPECT_TRUE(kept || added.contains(row[4])) << row.join(u' ').toStdString();
+        // Rights on the upgrade's objects, or held by its triggers and procedures.
+        EXPECT_TRUE(kept || added.contains(row[4]) || added.contains(row[0]))
+            << row.join(u' ').toStdString();
+    }
+    // The member reads the bin and may ask for a record back.
+    EXPECT_EQ(rows(*catalogue.open(QStringLiteral("SATO")),
+                   QStringLiteral("select count(*) from PHOTODIARY_BIN")),
+              (Rows{{"0"}}));
+    try {
+        auto sato = catalogue.open(QStringLiteral("SATO"));
+        Transaction tr(*sato);
+        PhotoBin::restore(*sato, tr, 12345);
+        ADD_FAILURE() << "a record that is not in the bin came back";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(PhotoBin::isGone(e)) << e.what();
     }
     EXPECT_EQ(rows(catalogue, kKeptAndCounted), (Rows{{"21", "21"}}));
     // Every member reads the version; the member's rights still work.
@@ -462,6 +488,47 @@ TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
     EXPECT_EQ(CatalogueVersion::read(*db), CatalogueVersion::kNewest);
     EXPECT_EQ(rows(*db, kShotIndexes), kExpectedShotIndexes);
     EXPECT_EQ(CatalogueUpgrade::run(*db), CatalogueVersion::kNewest);
+}
+
+// The tool prunes by the catalogue's own days, says what it removed, and
+// refuses a member and a catalogue without the bin with exit status 1.
+TEST(CatalogueUpgrade, TheToolPrunesTheBinByTheCataloguesDays)
+{
+    TempCatalogue catalogue;
+    catalogue.grantAll(QStringLiteral("sato"));
+    {
+        auto admin = catalogue.open();
+        runInOwnTransaction(
+            *admin, {QStringLiteral("insert into PHOTODIARY (TOUROKUID, SATUEIBI, REGISTRANT) "
+                                    "select first 3 TOUROKUID, current_timestamp, 'SYSDBA' from "
+                                    "(select 1 as TOUROKUID from RDB$DATABASE union all select 2 "
+                                    "from RDB$DATABASE union all select 3 from RDB$DATABASE)"),
+                     QStringLiteral("delete from PHOTODIARY"),
+                     QStringLiteral("update PHOTODIARY_BIN set DELETED_AT = dateadd(-20 day to "
+                                    "current_timestamp) where TOUROKUID = 1")});
+        Transaction tr(*admin);
+        KeepDays::write(*admin, tr, {400, 10});
+        tr.commit();
+    }
+    const ToolRun refused = runTool({QStringLiteral("--prune"), QStringLiteral("--user"),
+                                     QStringLiteral("SATO"), catalogue.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Only SYSDBA"))) << refused.err.toStdString();
+
+    const ToolRun run = runTool({QStringLiteral("--prune"), catalogue.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("change log: none"))) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("bin: removed 1 records deleted more than 10 days")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("bin: 1 removed so far"))) << run.err.toStdString();
+    EXPECT_EQ(rows(catalogue, QStringLiteral("select TOUROKUID from PHOTODIARY_BIN")),
+              (Rows{{"2"}, {"3"}}));
+
+    TempCatalogue older(false, CatalogueVersion::kPictureFingerprints);
+    const ToolRun tooOld = runTool({QStringLiteral("--prune"), older.path()});
+    EXPECT_EQ(tooOld.exitCode, 1);
+    EXPECT_TRUE(tooOld.err.contains(QStringLiteral("--upgrade"))) << tooOld.err.toStdString();
 }
 
 } // namespace

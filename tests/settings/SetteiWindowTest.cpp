@@ -1,8 +1,11 @@
 // The settings window as a whole and its image-size page: the OK question,
 // the guard on leaving a changed page, what each showing loads, and what
 // OK stores for the picture width.
+#include "catalogue/KeepDays.h"
 #include "tests/settings/SetteiFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -164,6 +167,42 @@ TEST_F(SetteiWindowTest, TheFileBoxMarksThePageAndOkStoresItsTextUntested)
     // The catalogue in use is still the one of start-up.
     EXPECT_EQ(dm().IBDbPhotoDiary.databaseName(), catalogue.path());
     EXPECT_EQ(prompter.calls()[1].kind, PromptKind::OpenFile);
+}
+
+// The days the catalogue keeps its change log and bin: SYSDBA's to change,
+// stored in the catalogue by OK; shown to others without a way to edit them.
+TEST_F(SetteiWindowTest, SysdbaSetsTheDaysTheCatalogueKeepsItsLogAndBin)
+{
+    const auto storedDays = [this] {
+        auto db = catalogue.open();
+        Transaction tr(*db);
+        const KeepDays::Days days = KeepDays::read(*db, tr);
+        tr.commit();
+        return days;
+    };
+    show();
+    clickTab(window->cxTabSDatabaseFile);
+    EXPECT_EQ(window->SpinEditLogDays->value(), 365);
+    EXPECT_EQ(window->SpinEditBinDays->value(), 90);
+    ASSERT_TRUE(window->SpinEditBinDays->isEnabled());
+    QLineEdit* binBox = window->SpinEditBinDays->findChild<QLineEdit*>();
+    QTest::mouseClick(binBox, Qt::LeftButton);
+    QTest::keyClick(binBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(binBox, QStringLiteral("30"));
+    EXPECT_TRUE(window->IsChanged);
+    clickOk(false);
+    EXPECT_EQ(storedDays(), (KeepDays::Days{365, 30}));
+
+    window.reset();
+    session.reset();
+    start(QStringLiteral("yamada"));
+    show();
+    clickTab(window->cxTabSDatabaseFile);
+    EXPECT_EQ(window->SpinEditBinDays->value(), 30);
+    EXPECT_FALSE(window->SpinEditLogDays->isEnabled());
+    EXPECT_FALSE(window->SpinEditBinDays->isEnabled());
+    EXPECT_EQ(window->LabelKeepDaysNote->text(), TFormSettei::keepDaysNote(false));
+    expectPrompts({TFormSettei::continueQuestion()});
 }
 
 } // namespace

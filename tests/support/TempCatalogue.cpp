@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-TempCatalogue::TempCatalogue(bool demo, int version)
+TempCatalogue::TempCatalogue(bool demo, int version) : m_version(version)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
@@ -47,5 +47,15 @@ void TempCatalogue::grantAll(const QString& user) const
     SqlStatement usage(*db, tr);
     usage.setSql(QStringLiteral("GRANT USAGE ON SEQUENCE GEN_PHOTODIARY_ID TO %1").arg(who));
     usage.execute();
+    if (m_version >= CatalogueVersion::kPhotoBin) {
+        for (const QString& grant :
+             {QStringLiteral("GRANT SELECT ON PHOTODIARY_BIN TO %1"),
+              QStringLiteral("GRANT EXECUTE ON PROCEDURE PHOTODIARY_BIN_RESTORE TO %1"),
+              QStringLiteral("GRANT EXECUTE ON PROCEDURE PHOTODIARY_BIN_REMOVE TO %1")}) {
+            SqlStatement st(*db, tr);
+            st.setSql(grant.arg(who));
+            st.execute();
+        }
+    }
     tr.commit();
 }

@@ -22,10 +22,12 @@ public:
     // An open attachment to the catalogue as the given user.
     std::unique_ptr<Database> open(const QString& user = QStringLiteral("SYSDBA")) const;
     // What the administration tool gives a new user: every right on the four
-    // tables, and the use of the photo generator.
+    // tables, and the use of the photo generator; and, on a catalogue with
+    // the bin, reading it and the use of its two procedures.
     void grantAll(const QString& user) const;
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    int m_version;
 };

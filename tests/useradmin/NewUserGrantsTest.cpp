@@ -44,6 +44,17 @@ TEST(NewUserGrants, GrantsTheFourTablesInOrderThenTheGeneratorToTheStoredName)
                      QStringLiteral("GRANT ALL ON THEME TO \"TARO\";"),
                      QStringLiteral("GRANT ALL ON KEYWORD TO \"TARO\";"),
                      QStringLiteral("GRANT USAGE ON SEQUENCE GEN_PHOTODIARY_ID TO \"TARO\";")}));
+    // Where the catalogue has them: reading the bin and the change log, and
+    // the bin's two procedures; never a change of either.
+    const QStringList all = NewUserGrants::statements(QStringLiteral("taro"), {true, true});
+    EXPECT_EQ(all.mid(5),
+              (QStringList{QStringLiteral("GRANT SELECT ON PHOTODIARY_BIN TO \"TARO\";"),
+                           QStringLiteral("GRANT EXECUTE ON PROCEDURE PHOTODIARY_BIN_RESTORE TO "
+                                          "\"TARO\";"),
+                           QStringLiteral("GRANT EXECUTE ON PROCEDURE PHOTODIARY_BIN_REMOVE TO "
+                                          "\"TARO\";"),
+                           QStringLiteral("GRANT SELECT ON CHANGE_LOG TO \"TARO\";"),
+                           QStringLiteral("GRANT SELECT ON CHANGE_LOG_FIELD TO \"TARO\";")}));
     EXPECT_EQ(NewUserGrants::delimitedIdentifier(QStringLiteral("a\"b")),
               QStringLiteral("\"A\"\"B\""));
 }

@@ -59,14 +59,23 @@ TEST_F(WardenixUserTest, AddsAUserWithTheFourGrantsAndThePasswordWithoutBlanks)
     EXPECT_FALSE(form.BitBtnUserNameCopy->isEnabled());
 
     const auto grants = grantsOf(name);
-    EXPECT_EQ(grants.size(), 5u);
+    EXPECT_EQ(grants.size(), 8u);
     for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"}) {
         SCOPED_TRACE(table);
         ASSERT_TRUE(grants.count(QLatin1String(table)));
         EXPECT_EQ(grants.at(QLatin1String(table)), AllRights);
     }
-    ASSERT_TRUE(grants.count(QStringLiteral("GEN_PHOTODIARY_ID")));
-    EXPECT_EQ(grants.at(QStringLiteral("GEN_PHOTODIARY_ID")), std::set<QChar>{u'G'});
+    // The bin of this catalogue is read, and written only through its procedures.
+    const std::pair<const char*, std::set<QChar>> sideRights[] = {
+        {"GEN_PHOTODIARY_ID", {u'G'}},
+        {"PHOTODIARY_BIN", {u'S'}},
+        {"PHOTODIARY_BIN_RESTORE", {u'X'}},
+        {"PHOTODIARY_BIN_REMOVE", {u'X'}}};
+    for (const auto& [object, rights] : sideRights) {
+        SCOPED_TRACE(object);
+        ASSERT_TRUE(grants.count(QLatin1String(object)));
+        EXPECT_EQ(grants.at(QLatin1String(object)), rights);
+    }
     EXPECT_TRUE(canLogIn(name, QStringLiteral("pw123")));
     EXPECT_FALSE(canLogIn(name, QStringLiteral("  pw123 ")));
     // No transaction is left to hold the server's oldest snapshot.
@@ -118,7 +127,7 @@ TEST_F(WardenixUserTest, AddingAnExistingAccountWithoutRightsGrantsThemAfterAski
     EXPECT_EQ(prompter.texts().last(), UserAppend::grantedMessage(name));
     EXPECT_TRUE(start.form->EditAddUsername->text().isEmpty());
     const auto grants = grantsOf(name);
-    EXPECT_EQ(grants.size(), 5u);
+    EXPECT_EQ(grants.size(), 8u) << "the four tables, the generator, the bin and its procedures";
     for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"})
         EXPECT_EQ(grants.count(QLatin1String(table)) ? grants.at(QLatin1String(table))
                                                      : std::set<QChar>{},

@@ -1,0 +1,213 @@
+#include "catalogue/PhotoBin.h"
+
+#include "catalogue/ServerOwnership.h"
+#include "catalogue/TableIfMissing.h"
+#include "data/DatabaseError.h"
+#include "data/SqlStatement.h"
+#include "data/Transaction.h"
+
+#include <QScopeGuard>
+
+namespace PhotoBin {
+
+namespace {
+
+const QString kDeleteTrigger = QStringLiteral("PHOTODIARY_BIN_AD");
+
+// Every column of a photo record but its number, which the bin keeps apart.
+const QStringList kColumns{
+    QStringLiteral("SATUEIBI"),      QStringLiteral("SATUEITI"),   QStringLiteral("SATUEISHA"),
+    QStringLiteral("THEME"),         QStringLiteral("KEYWORD"),    QStringLiteral("TITLE"),
+    QStringLiteral("SATUEIYOUSI"),   QStringLiteral("MAKER"),      QStringLiteral("CAMERA"),
+    QStringLiteral("DIRNAME"),       QStringLiteral("FILENAME"),   QStringLiteral("GAZOU"),
+    QStringLiteral("HOZONBI"),       QStringLiteral("OKINIIRI"),   QStringLiteral("JUUYOU"),
+    QStringLiteral("OUBOSAKUHINKA"), QStringLiteral("OUBOSAKI"),   QStringLiteral("OUBOTHEME"),
+    QStringLiteral("OUBOTITLE"),     QStringLiteral("SIMEKIRIBI"), QStringLiteral("OUBOBI"),
+    QStringLiteral("BIKOU"),         QStringLiteral("REGISTRANT")};
+
+QString table()
+{
+    return QString::fromLatin1(kTable);
+}
+
+QString joined(const QString& prefix)
+{
+    QStringList out;
+    for (const QString& column : kColumns)
+        out << prefix + column;
+    return out.join(QStringLiteral(", "));
+}
+
+// A PSQL variable as the body reads it: the quoted form keeps the statement
+// layer from taking ":NAME" for one of its parameters.
+QString var(const QString& name)
+{
+    return QStringLiteral(":\"%1\"").arg(name);
+}
+
+// The procedure's variables for the columns, in their order.
+QString variables()
+{
+    QStringList out;
+    for (const QString& column : kColumns)
+        out << var(QStringLiteral("V_") + column);
+    return out.join(QStringLiteral(", "));
+}
+
+QString ownerCheck(const char* refusal)
+{
+    return QStringLiteral("if (not %1 and V_REGISTRANT is distinct from CURRENT_USER) then "
+                          "exception %2; ")
+        .arg(QLatin1String(ServerOwnership::kAdminCondition), QLatin1String(refusal));
+}
+
+QString restoreProcedure()
+{
+    QString declarations;
+    for (const QString& column : kColumns)
+        declarations += QStringLiteral("declare V_%1 type of column PHOTODIARY.%1; ").arg(column);
+    // The bin row goes first, so that two restores of one record cannot both
+    // succeed; a refusal afterwards undoes the statement as a whole.
+    return QStringLiteral(
+               "create or alter procedure %1 (BINID integer) returns (TOUROKUID integer) as "
+               "%2 begin "
+               "delete from %3 where BINID = :\"BINID\" returning TOUROKUID, %4 "
+               "into :\"TOUROKUID\", %5; "
+               "if (row_count = 0) then exception %6; "
+               "%7"
+               "if (exists(select 1 from PHOTODIARY where TOUROKUID = :\"TOUROKUID\")) then "
+               "TOUROKUID = gen_id(GEN_PHOTODIARY_ID, 1); "
+               "insert into PHOTODIARY (TOUROKUID, %4) values (:\"TOUROKUID\", %5); end")
+        .arg(QLatin1String(kRestore), declarations, table(), joined({}), variables(),
+             QLatin1String(kGone), ownerCheck(ServerOwnership::kRestoreRefused));
+}
+
+QString removeProcedure()
+{
+    return QStringLiteral("create or alter procedure %1 (BINID integer) as "
+                          "declare V_REGISTRANT type of column PHOTODIARY.REGISTRANT; begin "
+                          "delete from %2 where BINID = :\"BINID\" returning REGISTRANT "
+                          "into :\"V_REGISTRANT\"; "
+                          "if (row_count = 0) then exception %3; "
+                          "%4 end")
+        .arg(QLatin1String(kRemove), table(), QLatin1String(kGone),
+             ownerCheck(ServerOwnership::kDeleteRefused));
+}
+
+// The rights a member needs on the bin, for each member the catalogue has
+// now (whoever may read the photos); new members get them from Wardenix.
+QString grantToMembers()
+{
+    const QString to = QStringLiteral(" to \"' || replace(U, '\"', '\"\"') || '\"'");
+    return QStringLiteral("execute block as declare U varchar(63); begin "
+                          "for select distinct trim(RDB$USER) from RDB$USER_PRIVILEGES "
+                          "where RDB$RELATION_NAME = 'PHOTODIARY' and RDB$PRIVILEGE = 'S' "
+                          "and RDB$USER_TYPE = 8 into :\"U\" do begin "
+                          "execute statement 'grant select on %1%4; "
+                          "execute statement 'grant execute on procedure %2%4; "
+                          "execute statement 'grant execute on procedure %3%4; "
+                          "end end")
+        .arg(table(), QLatin1String(kRestore), QLatin1String(kRemove), to);
+}
+
+} // namespace
+
+QStringList prepareStatements()
+{
+    QStringList columns;
+    columns << QStringLiteral("BINID integer generated by default as identity not null")
+            << QStringLiteral("DELETED_AT timestamp not null")
+            << QStringLiteral("DELETED_BY varchar(31) not null")
+            << QStringLiteral("TOUROKUID integer not null");
+    // The photo table's own types (a table cannot take them by reference).
+    columns << QStringLiteral(
+        "SATUEIBI timestamp not null, SATUEITI varchar(80), SATUEISHA varchar(80), "
+        "THEME varchar(80), KEYWORD varchar(80), TITLE varchar(80), "
+        "SATUEIYOUSI blob sub_type text, MAKER varchar(80), CAMERA varchar(80), "
+        "DIRNAME varchar(256), FILENAME varchar(80), GAZOU blob sub_type binary, HOZONBI date, "
+        "OKINIIRI smallint, JUUYOU smallint, OUBOSAKUHINKA smallint, OUBOSAKI varchar(80), "
+        "OUBOTHEME varchar(80), OUBOTITLE varchar(80), SIMEKIRIBI date, OUBOBI date, "
+        "BIKOU blob sub_type text, REGISTRANT varchar(31)");
+    columns << QStringLiteral("constraint PK_%1 primary key (BINID)").arg(table());
+    return {createTableIfMissing(
+                table(), QStringLiteral("create table %1 (%2)").arg(table(), columns.join(u','))),
+            // Nobody is granted a change of the bin: the trigger and the
+            // procedures write it, SYSDBA empties it.
+            QStringLiteral("revoke all on %1 from public").arg(table())};
+}
+
+QStringList createStatements()
+{
+    const QString t = table();
+    return {
+        QStringLiteral("create index %1_DELETED_AT on %1 (DELETED_AT)").arg(t),
+        QStringLiteral("create or alter exception %1 'This record is no longer in the bin'")
+            .arg(QLatin1String(kGone)),
+        QStringLiteral("grant usage on exception %1 to public").arg(QLatin1String(kGone)),
+        QStringLiteral("create or alter trigger %1 for PHOTODIARY active after delete position 3 "
+                       "as begin insert into %2 (DELETED_AT, DELETED_BY, TOUROKUID, %3) "
+                       "values (CURRENT_TIMESTAMP, CURRENT_USER, old.TOUROKUID, %4); end")
+            .arg(kDeleteTrigger, t, joined({}), joined(QStringLiteral("old."))),
+        QStringLiteral("grant insert on %1 to trigger %2").arg(t, kDeleteTrigger),
+        restoreProcedure(),
+        removeProcedure(),
+        QStringLiteral("grant select, delete on %1 to procedure %2")
+            .arg(t, QLatin1String(kRestore)),
+        QStringLiteral("grant select, insert on PHOTODIARY to procedure %1")
+            .arg(QLatin1String(kRestore)),
+        QStringLiteral("grant usage on sequence GEN_PHOTODIARY_ID to procedure %1")
+            .arg(QLatin1String(kRestore)),
+        QStringLiteral("grant select, delete on %1 to procedure %2").arg(t, QLatin1String(kRemove)),
+        grantToMembers(),
+    };
+}
+
+std::vector<Entry> list(Database& db, Transaction& transaction)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("select BINID, TOUROKUID, DELETED_AT, DELETED_BY, REGISTRANT, TITLE, "
+                             "SATUEIBI, GAZOU from %1 order by DELETED_AT desc, BINID desc")
+                  .arg(table()));
+    const auto closer = qScopeGuard([&st] { st.close(); });
+    st.execute();
+    std::vector<Entry> out;
+    while (st.next()) {
+        Entry e;
+        e.binId = st.field(0).toInt();
+        e.recordId = st.field(1).toInt();
+        e.deletedAt = st.field(2).toDateTime();
+        e.deletedBy = st.field(3).toString();
+        e.registrant = st.field(4).toString();
+        e.title = st.field(5).toString();
+        e.shot = st.field(6).toDateTime();
+        const QVariant picture = st.field(7);
+        if (!picture.isNull())
+            e.picture = BlobSource::unread(transaction, picture.value<BlobId>());
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+int restore(Database& db, Transaction& transaction, int binId)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("execute procedure %1 :BINID").arg(QLatin1String(kRestore)));
+    st.setParam(QStringLiteral("BINID"), binId);
+    st.execute(); // an executable procedure: its one row comes with the execution
+    return st.field(0).toInt();
+}
+
+void remove(Database& db, Transaction& transaction, int binId)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("execute procedure %1 :BINID").arg(QLatin1String(kRemove)));
+    st.setParam(QStringLiteral("BINID"), binId);
+    st.execute();
+}
+
+bool isGone(const DatabaseError& error)
+{
+    return error.message().contains(QLatin1String(kGone));
+}
+
+} // namespace PhotoBin
