@@ -447,7 +447,8 @@ TEST(CatalogueUpgrade, ContestEntriesKeepTheirOwnTableWhoeverWrites)
     runInOwnTransaction(*admin,
                         QStringLiteral("update PHOTODIARY set OUBOSAKUHINKA = "
                                        "iif(TOUROKUID in (1, 2, 3), 1, 0), "
-                                       "DIRNAME = 'D:\\写真', FILENAME = 'IMG_' || TOUROKUID"));
+                                       "DIRNAME = 'D:\\写真', FILENAME = 'IMG_' || TOUROKUID, "
+                                       "REGISTRANT = 'SATO'"));
     ASSERT_EQ(CatalogueUpgrade::run(*admin), CatalogueVersion::kNewest);
     const QString keys = QStringLiteral("select TOUROKUID, DIRNAME, FILENAME from "
                                         "PHOTODIARY_CONTESTENTRY");
