@@ -14,7 +14,7 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 7;
+inline constexpr int kNewest = 8;
 // From this version the database keeps the photo table's row count.
 inline constexpr int kKeptPhotoCount = 3;
 // From this version the catalogue notes its last verified backup (BackupRecord).
@@ -25,6 +25,9 @@ inline constexpr int kSearchForms = 5;
 inline constexpr int kSynonyms = 6;
 // From this version the photos' pictures have fingerprints (PictureFingerprints).
 inline constexpr int kPictureFingerprints = 7;
+// From this version the catalogue keeps the SHA-256 of each imported photo's
+// original file (PictureFingerprints), so a file is never imported twice.
+inline constexpr int kFileHashes = 8;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

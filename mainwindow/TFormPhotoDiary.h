@@ -17,6 +17,8 @@
 
 class BandedGrid;
 class ContestCommands;
+class FolderImportCommand;
+class GazouSizeQuestion;
 class PhotoImport;
 class TFormExifInfo;
 class TFormGazouSize;
@@ -72,6 +74,9 @@ public:
     // The import of a file chosen in the file dialog. Failures end in the
     // error box.
     void BtnLoadImageFileClick();
+    // フォルダから読み込む; folder: one dropped on the window.
+    void BtnLoadFolderClick(const QString& folder = {});
+    FolderImportCommand& folderImport() const { return *m_folderImport; }
     // The contest commands (応募管理, the deadline note, the same-work guard).
     ContestCommands& contests() const { return *m_contests; }
     // Shows the record on the card: in the records shown, or, when it is not
@@ -138,6 +143,7 @@ public:
     QPushButton* BitBtnExifInfo = nullptr;
     QPushButton* BitBtnOpenPhotoFile = nullptr;
     QPushButton* BtnLoadImageFile = nullptr;
+    QPushButton* BtnLoadFolder = nullptr;
     TDBMemo* DBMemo1 = nullptr;
     QWidget* PanelOubosaki = nullptr;
     TDBReturnEdit* DBEdit5 = nullptr;
@@ -235,6 +241,8 @@ private:
     ReportCommands m_reportCommands;
     SelectionCommands m_selection;
     PictureRotation m_rotation;
+    std::unique_ptr<GazouSizeQuestion> m_sizeQuestion;
+    FolderImportCommand* m_folderImport = nullptr;
     std::unique_ptr<PhotoImport> m_import;
     QuietRenewal* m_quietRenewal = nullptr;
     ContestCommands* m_contests = nullptr;

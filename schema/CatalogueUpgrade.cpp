@@ -86,6 +86,15 @@ CatalogueUpgrade::Step pictureFingerprintsStep()
             statements, PictureFingerprints::prepareStatements(), true};
 }
 
+CatalogueUpgrade::Step fileHashesStep()
+{
+    return {CatalogueVersion::kFileHashes,
+            "the SHA-256 of each imported photo's original file beside its fingerprint, with an "
+            "index for the lookups of the folder import",
+            PictureFingerprints::fileHashStatements(),
+            PictureFingerprints::fileHashPrepareStatements(), true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -130,6 +139,7 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
         {6, "the spellings counted as one in a search, a list every user reads and SYSDBA edits",
          SearchSynonymList::createStatements()},
         pictureFingerprintsStep(),
+        fileHashesStep(),
     };
     return list;
 }

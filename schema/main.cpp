@@ -8,6 +8,7 @@
 //   luxnote-catalogue --verify [--user NAME] FILE DATABASE
 //   luxnote-catalogue --check [--user NAME] DATABASE
 //   luxnote-catalogue --fingerprints [--user NAME] DATABASE
+//   luxnote-catalogue import [options] DATABASE PATH...
 //
 // A new catalogue has the newest version. --register stores DATABASE as
 // Luxnote's catalogue in the user's settings, but only when no catalogue is
@@ -29,6 +30,8 @@
 // checks; exit status 1 when anything is wrong.
 // --fingerprints makes the picture fingerprint of every photo that lacks one,
 // on both cores, with its progress; it can be stopped and run again.
+// import brings the JPEG files of folders and files into the catalogue, as
+// Luxnote's folder import does (see ImportCommand.h for its exit statuses).
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
@@ -47,6 +50,7 @@
 #include "schema/CatalogueUpgrade.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/FingerprintCommand.h"
+#include "schema/ImportCommand.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -91,6 +95,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ProgramInfo::useUsableEngineLockFolder();
+    if (const QStringList all = app.arguments();
+        all.size() > 1 && all.at(1) == QLatin1String("import"))
+        return ImportCommand::run(all.mid(2));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QString program = QStringLiteral("luxnote-catalogue");
@@ -111,6 +118,11 @@ int main(int argc, char** argv)
         "      read an existing backup back beside DATABASE\n"
         "  luxnote-catalogue --check [--user NAME] DATABASE\n"
         "      validate the database and the catalogue's rules\n"
+        "  luxnote-catalogue --fingerprints [--user NAME] DATABASE\n"
+        "      make the picture fingerprints the catalogue lacks\n"
+        "  luxnote-catalogue import [options] DATABASE PATH...\n"
+        "      import the JPEG files of folders and files (see import --help; exit status\n"
+        "      0: all imported or already stored, 1: some refused, 2: usage, 3: failed)\n"
         "\n"
         "The password for a server is read from the ISC_PASSWORD environment variable."));
     const QCommandLineOption help = parser.addHelpOption();

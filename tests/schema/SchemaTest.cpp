@@ -14,6 +14,7 @@ namespace {
 enum : int
 {
     Smallint = 7,
+    Char = 14,
     Integer = 8,
     Date = 12,
     Varchar = 37,
@@ -27,7 +28,7 @@ struct Column
     const char* table;
     const char* name;
     int type;
-    int length; // characters for VARCHAR, blob sub-type for BLOB, 0 otherwise
+    int length; // characters for CHAR and VARCHAR, blob sub-type for BLOB, 0 otherwise
     bool required;
 };
 
@@ -84,8 +85,10 @@ const Column kColumns[] = {
     {"SEARCHSYNONYM", "DISPORDER", Smallint, 0, false},
     {"SEARCHSYNONYM", "SYNONYMS", Varchar, 200, true},
     {"PHOTODIARY_FINGERPRINT", "TOUROKUID", Integer, 0, true},
-    {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, true},
-    {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, true},
+    // A photo whose picture changed keeps its file's hash without a fingerprint.
+    {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, false},
+    {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, false},
+    {"PHOTODIARY_FINGERPRINT", "FILESHA256", Char, 64, false},
 };
 
 class SchemaTest : public testing::Test
@@ -109,9 +112,9 @@ TEST_F(SchemaTest, EveryColumnHasItsTypeLengthAndRequiredFlag)
     st.execute();
     while (st.next()) {
         const int type = st.field(2).toInt();
-        const int length = type == Varchar ? st.field(3).toInt()
-                           : type == Blob  ? st.field(4).toInt()
-                                           : 0;
+        const int length = type == Varchar || type == Char ? st.field(3).toInt()
+                           : type == Blob                  ? st.field(4).toInt()
+                                                           : 0;
         actual[{st.field(0).toString(), st.field(1).toString()}] = {type, length,
                                                                     st.field(5).toInt() != 0};
     }
@@ -146,6 +149,9 @@ TEST_F(SchemaTest, IndicesAndGeneratorExist)
               Index(QStringLiteral("KEYWORD"), false));
     EXPECT_EQ(indices[QStringLiteral("PK_KEYWORD")], Index(QStringLiteral("KEYWORD"), true));
     EXPECT_EQ(indices[QStringLiteral("PK_PHOTODIARY")], Index(QStringLiteral("PHOTODIARY"), true));
+    // The folder import looks files up by their SHA-256.
+    EXPECT_EQ(indices[QStringLiteral("PHOTODIARY_FINGERPRINT_FILE")],
+              Index(QStringLiteral("PHOTODIARY_FINGERPRINT"), false));
 
     SqlStatement gen(*db, tr);
     gen.setSql(
