@@ -71,11 +71,12 @@ public:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         ScenePictures::scene(ScenePictures::Kind::Landscape, 7, 320, 240).save(&buffer, "PNG");
-        add("picture.png", png, {Refused, ImportReport::notJpeg()});
+        add("picture.png", png, {Refused, ImportReport::notJpeg(), {}, {}});
         const QByteArray whole =
             ScenePictures::jpeg(ScenePictures::scene(ScenePictures::Kind::Landscape, 8, 800, 600));
-        add("a/cut.jpg", whole.left(whole.size() * 6 / 10), {Refused, ImportReport::broken()});
-        add("empty.jpg", {}, {Refused, ImportReport::broken()});
+        add("a/cut.jpg", whole.left(whole.size() * 6 / 10),
+            {Refused, ImportReport::broken(), {}, {}});
+        add("empty.jpg", {}, {Refused, ImportReport::broken(), {}, {}});
         writeTestFile(path(QStringLiteral("notes.txt")), "not a picture");
     }
 
