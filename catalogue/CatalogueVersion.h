@@ -14,7 +14,7 @@ namespace CatalogueVersion {
 // The first schema, kept as it is by every later version.
 inline constexpr int kFirst = 1;
 // The newest version this build knows; the upgrade steps reach exactly this.
-inline constexpr int kNewest = 10;
+inline constexpr int kNewest = 11;
 // From this version the database keeps the photo table's row count.
 inline constexpr int kKeptPhotoCount = 3;
 // From this version the catalogue notes its last verified backup (BackupRecord).
@@ -33,6 +33,9 @@ inline constexpr int kChangeLog = 9;
 // deleted photos go to the bin (PhotoBin) and the catalogue keeps its days
 // for the log and the bin (KeepDays).
 inline constexpr int kPhotoBin = 10;
+// From this version the catalogue keeps the SHA-256 of each imported photo's
+// original file (PictureFingerprints), so a file is never imported twice.
+inline constexpr int kFileHashes = 11;
 
 // The one-row table that holds the version, readable by every user.
 inline constexpr const char* kTable = "CATALOGUE_VERSION";

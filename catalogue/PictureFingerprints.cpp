@@ -46,6 +46,37 @@ QStringList prepareStatements()
             QStringLiteral("grant select, insert, update on %1 to public").arg(table())};
 }
 
+QStringList fileHashPrepareStatements()
+{
+    const QString t = table();
+    return {QStringLiteral("execute block as begin "
+                           "if (not exists(select 1 from RDB$RELATION_FIELDS "
+                           "where RDB$RELATION_NAME = '%1' and RDB$FIELD_NAME = 'FILESHA256')) "
+                           "then execute statement 'alter table %1 add FILESHA256 char(64)'; end")
+                .arg(t),
+            // A photo whose picture changed keeps its file's hash without a fingerprint.
+            QStringLiteral("alter table %1 alter PICTUREHASH drop not null").arg(t),
+            QStringLiteral("alter table %1 alter PICTURELENGTH drop not null").arg(t)};
+}
+
+QStringList fileHashStatements()
+{
+    const QString t = table();
+    return {
+        QStringLiteral("create index %1_FILE on %1 (FILESHA256)").arg(t),
+        QStringLiteral("create or alter trigger %1 for PHOTODIARY active after update position 2 "
+                       "as begin "
+                       "if (new.TOUROKUID is distinct from old.TOUROKUID) then "
+                       "delete from %2 where TOUROKUID = old.TOUROKUID; "
+                       "else if (new.GAZOU is distinct from old.GAZOU) then begin "
+                       "delete from %2 where TOUROKUID = old.TOUROKUID and FILESHA256 is null; "
+                       "update %2 set PICTUREHASH = null, PICTURELENGTH = null "
+                       "where TOUROKUID = old.TOUROKUID; end end")
+            .arg(kUpdated, t),
+        QStringLiteral("grant update on %1 to trigger %2").arg(t, kUpdated),
+    };
+}
+
 QStringList createStatements()
 {
     const QString t = table();
@@ -77,7 +108,9 @@ std::optional<Fingerprint> of(const QByteArray& picture)
 bool has(Database& db, Transaction& transaction, int id)
 {
     SqlStatement st(db, transaction);
-    st.setSql(QStringLiteral("select 1 from %1 where TOUROKUID = :TOUROKUID").arg(table()));
+    st.setSql(QStringLiteral("select 1 from %1 where TOUROKUID = :TOUROKUID and "
+                             "PICTUREHASH is not null")
+                  .arg(table()));
     st.setParam(QStringLiteral("TOUROKUID"), id);
     const auto closer = qScopeGuard([&st] { st.close(); });
     st.execute();
@@ -86,21 +119,32 @@ bool has(Database& db, Transaction& transaction, int id)
 
 bool store(Database& db, Transaction& transaction, int id, const Fingerprint& fingerprint)
 {
+    return store(db, transaction, id, fingerprint, {});
+}
+
+bool store(Database& db, Transaction& transaction, int id, const Fingerprint& fingerprint,
+           const QString& fileSha256)
+{
     // The length check stands in for "the picture it was made from": a
     // picture replaced between the reading and this write has, all but
     // always, another length, and its trigger found no row to delete.
     SqlStatement st(db, transaction);
+    const bool withFile = !fileSha256.isEmpty();
     st.setSql(QStringLiteral("merge into %1 F using (select TOUROKUID from PHOTODIARY "
                              "where TOUROKUID = :TOUROKUID and octet_length(GAZOU) = :LEN) P "
                              "on F.TOUROKUID = P.TOUROKUID "
                              "when matched then update set PICTUREHASH = :HASH, "
-                             "PICTURELENGTH = :LEN "
-                             "when not matched then insert (TOUROKUID, PICTUREHASH, PICTURELENGTH) "
-                             "values (P.TOUROKUID, :HASH, :LEN)")
-                  .arg(table()));
+                             "PICTURELENGTH = :LEN%2 "
+                             "when not matched then insert (TOUROKUID, PICTUREHASH, "
+                             "PICTURELENGTH%3) values (P.TOUROKUID, :HASH, :LEN%4)")
+                  .arg(table(), withFile ? QStringLiteral(", FILESHA256 = :FILE") : QString(),
+                       withFile ? QStringLiteral(", FILESHA256") : QString(),
+                       withFile ? QStringLiteral(", :FILE") : QString()));
     st.setParam(QStringLiteral("TOUROKUID"), id);
     st.setParam(QStringLiteral("LEN"), fingerprint.pictureLength);
     st.setParam(QStringLiteral("HASH"), toColumn(fingerprint.hash));
+    if (withFile)
+        st.setParam(QStringLiteral("FILE"), fileSha256);
     st.execute();
     return st.rowsAffected() > 0;
 }
@@ -110,7 +154,8 @@ std::vector<Pending> pending(Database& db, Transaction& transaction, int afterId
     SqlStatement st(db, transaction);
     st.setSql(QStringLiteral("select first %1 P.TOUROKUID, P.GAZOU from PHOTODIARY P "
                              "where P.TOUROKUID > :AFTER and P.GAZOU is not null and not exists "
-                             "(select 1 from %2 F where F.TOUROKUID = P.TOUROKUID) "
+                             "(select 1 from %2 F where F.TOUROKUID = P.TOUROKUID "
+                             "and F.PICTUREHASH is not null) "
                              "order by P.TOUROKUID")
                   .arg(limit)
                   .arg(table()));
@@ -128,7 +173,8 @@ int pendingCount(Database& db, Transaction& transaction)
 {
     SqlStatement st(db, transaction);
     st.setSql(QStringLiteral("select count(*) from PHOTODIARY P where P.GAZOU is not null and "
-                             "not exists (select 1 from %1 F where F.TOUROKUID = P.TOUROKUID)")
+                             "not exists (select 1 from %1 F where F.TOUROKUID = P.TOUROKUID "
+                             "and F.PICTUREHASH is not null)")
                   .arg(table()));
     const auto closer = qScopeGuard([&st] { st.close(); });
     st.execute();
@@ -166,7 +212,7 @@ std::vector<Stored> read(Database& db, Transaction& transaction, const QString& 
 {
     SqlStatement st(db, transaction);
     st.setSql(QStringLiteral("select P.TOUROKUID, F.PICTUREHASH, P.DIRNAME, P.FILENAME, "
-                             "iif(F.TOUROKUID is null, P.GAZOU, null) "
+                             "iif(F.PICTUREHASH is null, P.GAZOU, null) "
                              "from PHOTODIARY P left join %1 F on F.TOUROKUID = P.TOUROKUID "
                              "where %2")
                   .arg(table(), photoCondition));
@@ -178,11 +224,50 @@ std::vector<Stored> readEntries(Database& db, Transaction& transaction)
     // The photo row itself is read only for an entry without a fingerprint.
     SqlStatement st(db, transaction);
     st.setSql(QStringLiteral("select E.TOUROKUID, F.PICTUREHASH, E.DIRNAME, E.FILENAME, "
-                             "iif(F.TOUROKUID is null, (select P.GAZOU from PHOTODIARY P "
+                             "iif(F.PICTUREHASH is null, (select P.GAZOU from PHOTODIARY P "
                              "where P.TOUROKUID = E.TOUROKUID), null) "
                              "from %1 E left join %2 F on F.TOUROKUID = E.TOUROKUID")
                   .arg(QString::fromLatin1(ContestEntryKeys::kTable), table()));
     return readRows(st, transaction);
+}
+
+std::optional<int> photoOfFile(Database& db, Transaction& transaction, const QString& fileSha256)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(
+        QStringLiteral("select first 1 TOUROKUID from %1 where FILESHA256 = :FILE").arg(table()));
+    st.setParam(QStringLiteral("FILE"), fileSha256);
+    const auto closer = qScopeGuard([&st] { st.close(); });
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    return st.field(0).toInt();
+}
+
+std::vector<std::pair<QString, int>> fileHashes(Database& db, Transaction& transaction)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("select FILESHA256, TOUROKUID from %1 where FILESHA256 is not null")
+                  .arg(table()));
+    const auto closer = qScopeGuard([&st] { st.close(); });
+    st.execute();
+    std::vector<std::pair<QString, int>> out;
+    while (st.next())
+        out.emplace_back(st.field(0).toString().trimmed(), st.field(1).toInt());
+    return out;
+}
+
+std::vector<std::pair<int, std::uint64_t>> hashes(Database& db, Transaction& transaction)
+{
+    SqlStatement st(db, transaction);
+    st.setSql(QStringLiteral("select TOUROKUID, PICTUREHASH from %1 where PICTUREHASH is not null")
+                  .arg(table()));
+    const auto closer = qScopeGuard([&st] { st.close(); });
+    st.execute();
+    std::vector<std::pair<int, std::uint64_t>> out;
+    while (st.next())
+        out.emplace_back(st.field(0).toInt(), fromColumn(st.field(1).toLongLong()));
+    return out;
 }
 
 } // namespace PictureFingerprints

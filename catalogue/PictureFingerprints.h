@@ -13,11 +13,15 @@ class Transaction;
 
 // The photos' picture fingerprints (imaging's PictureFingerprint), kept in the
 // side table PHOTODIARY_FINGERPRINT: at most one row per photo, keyed by
-// TOUROKUID, with the length of the stored picture it was made from.
-// Triggers delete a photo's row when its picture (or key) changes and when the
-// photo is deleted, whoever writes, so a row there always belongs to the
-// picture the photo has now. The program adds the rows: when it posts a
-// photo, and in the background for the photos that lack one.
+// TOUROKUID, with the length of the stored picture it was made from, and
+// (from the file-hash step on) the SHA-256 of the original file the photo
+// was imported from, looked up through an index.
+// Triggers drop a photo's fingerprint when its picture (or key) changes and
+// its row when the photo is deleted, whoever writes, so a fingerprint there
+// always belongs to the picture the photo has now; the file's hash outlives a
+// change of the picture (a turned photo still came from that file). The
+// program adds the rows: when it posts a photo, when it imports one, and in
+// the background for the photos that lack one.
 namespace PictureFingerprints {
 
 inline constexpr const char* kTable = "PHOTODIARY_FINGERPRINT";
@@ -26,6 +30,11 @@ inline constexpr const char* kTable = "PHOTODIARY_FINGERPRINT";
 // on its own, safe to run again), then the triggers.
 QStringList prepareStatements();
 QStringList createStatements();
+// The file-hash step: the column and the fingerprint's columns made optional
+// (each committed on its own, safe to run again), then the index and the
+// trigger that keeps the hash when the picture changes.
+QStringList fileHashPrepareStatements();
+QStringList fileHashStatements();
 
 struct Fingerprint
 {
@@ -43,6 +52,17 @@ bool has(Database& db, Transaction& transaction, int id);
 // photo's picture still has the length it was made from (a picture replaced
 // meanwhile is left without one, to be made again); true when stored.
 bool store(Database& db, Transaction& transaction, int id, const Fingerprint& fingerprint);
+// The same with the SHA-256 (64 hexadecimal digits) of the file the photo's
+// picture was made from; for a catalogue with the file-hash step.
+bool store(Database& db, Transaction& transaction, int id, const Fingerprint& fingerprint,
+           const QString& fileSha256);
+
+// The photo imported from a file with this SHA-256, if any (through the index).
+std::optional<int> photoOfFile(Database& db, Transaction& transaction, const QString& fileSha256);
+// Every file hash kept, with its photo.
+std::vector<std::pair<QString, int>> fileHashes(Database& db, Transaction& transaction);
+// Every fingerprint kept, with its photo.
+std::vector<std::pair<int, std::uint64_t>> hashes(Database& db, Transaction& transaction);
 
 // A photo without a fingerprint, and where to read its picture.
 struct Pending

@@ -212,8 +212,10 @@ void TDTMPhotoDiary::storeFingerprint()
         PictureFingerprints::of(photos.fieldByName(QStringLiteral("GAZOU"))->asBytes());
     if (!made)
         return;
+    const QString fileHash =
+        keepsFileHashes() && id == m_importedId ? m_importedFileHash : QString();
     try {
-        PictureFingerprints::store(IBDbPhotoDiary, IBTranPhotoDiary, id, *made);
+        PictureFingerprints::store(IBDbPhotoDiary, IBTranPhotoDiary, id, *made, fileHash);
     } catch (const DatabaseError& e) {
         // The background is writing the same row: it makes it, and the
         // failed statement alone is undone, never the photo.
@@ -221,6 +223,12 @@ void TDTMPhotoDiary::storeFingerprint()
             e.category() != DatabaseError::Category::Constraint)
             throw;
     }
+}
+
+void TDTMPhotoDiary::noteImportedFile(int id, const QString& sha256)
+{
+    m_importedId = id;
+    m_importedFileHash = sha256;
 }
 
 void TDTMPhotoDiary::makePendingFingerprints()

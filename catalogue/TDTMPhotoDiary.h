@@ -71,6 +71,11 @@ public:
     // transaction, once the photo itself is written, unless it has one
     // already (its picture unchanged); nothing on an older catalogue.
     void storeFingerprint();
+    // The SHA-256 of the file the new record `id` was imported from, stored
+    // with its fingerprint when it is posted (from the file-hash version on),
+    // so a folder import passes that file over.
+    void noteImportedFile(int id, const QString& sha256);
+    bool keepsFileHashes() const { return m_catalogueVersion >= CatalogueVersion::kFileHashes; }
     // Starts making, in the background, the fingerprints that are missing;
     // after each connection and refresh.
     void makePendingFingerprints();
@@ -166,6 +171,9 @@ private:
     Prompter& m_prompter;
     QString m_documentsRoot;
     int m_catalogueVersion = 0;
+    // The new record imported from a file, and that file's SHA-256.
+    int m_importedId = 0;
+    QString m_importedFileHash;
     // Last, so it goes first and takes its handlers off the datasets.
     std::unique_ptr<PhotoDiaryRules> m_rules;
 };

@@ -13,7 +13,10 @@ QString withDetail(const QString& lead, const char* detail)
 
 } // namespace
 
-EImageError::EImageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+EImageError::EImageError(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), m_kind(kind)
+{
+}
 
 EImageError EImageError::notJpeg(const char* libraryMessage)
 {
@@ -29,7 +32,8 @@ EImageError EImageError::cannotEncode(const char* libraryMessage)
 EImageError EImageError::tooLarge(qint64 width, qint64 height)
 {
     return EImageError(
-        QStringLiteral("画像が大きすぎます（%1×%2ピクセル）。").arg(width).arg(height));
+        QStringLiteral("画像が大きすぎます（%1×%2ピクセル）。").arg(width).arg(height),
+        Kind::TooLarge);
 }
 
 EImageError EImageError::zeroSize()

@@ -8,9 +8,17 @@
 class EImageError : public std::runtime_error
 {
 public:
-    explicit EImageError(const QString& message);
+    // What kind of refusal: a picture over the pixel limit is whole but too large to hold.
+    enum class Kind
+    {
+        Unreadable,
+        TooLarge
+    };
+
+    explicit EImageError(const QString& message, Kind kind = Kind::Unreadable);
 
     QString message() const { return QString::fromUtf8(what()); }
+    Kind kind() const { return m_kind; }
 
     // The messages the imaging classes give, kept together so that they read alike.
     static EImageError notJpeg(const char* libraryMessage);
@@ -20,4 +28,7 @@ public:
     static EImageError tooManyScans();
     static EImageError unsupportedColour();
     static EImageError badTargetSize(int width, int height);
+
+private:
+    Kind m_kind;
 };

@@ -1,94 +1,19 @@
 #include "mainwindow/PhotoImport.h"
 
 #include "catalogue/TDTMPhotoDiary.h"
-#include "exif/TExifInfo.h"
-#include "imaging/EImageError.h"
-#include "imaging/JpegDecoder.h"
-#include "imaging/JpegEncoder.h"
-#include "imaging/RotateBitmap.h"
+#include "importing/PhotoFile.h"
+#include "importing/StoredPicture.h"
 #include "mainwindow/RecordCommands.h"
 #include "prompt/Prompter.h"
-#include "settings/TFormGazouSize.h"
+#include "settings/ImageSizeQuestion.h"
 #include "ui/BusyCursor.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
-#include <QRadioButton>
-#include <stdexcept>
 
-namespace {
-
-// Maker and model strings come padded with blanks or NULs.
-QString trimmedOfControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("ファイルを開けません。\n%1\n%2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
-    return file.readAll();
-}
-
-QSize withinLimit(QSize size)
-{
-    if (qint64(size.width()) * size.height() > JpegDecoder::MaxPixels)
-        throw EImageError::tooLarge(size.width(), size.height());
-    return size;
-}
-
-// The picture's size as it lies in the file: the JPEG frame, or for another
-// format whatever Qt's readers make of it. A picture too large to be shown
-// ends the import here, before anything is decoded.
-QSize pictureSize(const QByteArray& bytes)
-{
-    try {
-        // The decoder's header read refuses frames over its pixel limit itself.
-        const JpegHeader header = JpegDecoder::readHeader(bytes);
-        return {header.width, header.height};
-    } catch (const EImageError&) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        if (size.isValid())
-            return withinLimit(size);
-        throw;
-    }
-}
-
-// "2022:12:04 10:11:12" read as 2022/12/04 10:11:12.
-QDateTime exifDateTime(const QString& text)
-{
-    const QString slashed =
-        text.mid(0, 4) + u'/' + text.mid(5, 2) + u'/' + text.mid(8, 2) + u' ' + text.mid(11, 8);
-    const QDateTime value = QDateTime::fromString(slashed, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    if (!value.isValid())
-        throw std::runtime_error(
-            QStringLiteral("撮影日時を日付として読み取れません：%1").arg(text).toStdString());
-    return value;
-}
-
-} // namespace
-
-PhotoImport::PhotoImport(TDTMPhotoDiary& dataModule, RecordCommands& commands, TExifInfo& exifInfo,
-                         TFormGazouSize& sizeWindow, int& destWidth)
-    : m_dm(dataModule), m_commands(commands), m_exif(exifInfo), m_sizeWindow(sizeWindow),
-      m_destWidth(destWidth)
+PhotoImport::PhotoImport(TDTMPhotoDiary& dataModule, RecordCommands& commands,
+                         ImageSizeQuestion& sizeQuestion)
+    : m_dm(dataModule), m_commands(commands), m_sizeQuestion(sizeQuestion)
 {
 }
 
@@ -119,20 +44,26 @@ QString PhotoImport::reencodeQuestion()
         "画像サイズを変更しますか？\r\n[はい]で変換します。[いいえ]でそのまま保存します。");
 }
 
+QString PhotoImport::shotDateMissingNote()
+{
+    return QStringLiteral("この写真のExif情報には撮影日時がありません。\r\n"
+                          "撮影日を入力してから登録してください。");
+}
+
 DataSet& PhotoImport::photos() const
 {
     return m_dm.IBDataSetPhotoDiary;
 }
 
-void PhotoImport::run(bool askForFile, QString& srcImageFilename)
+PhotoImport::Outcome PhotoImport::run(bool askForFile, QString& srcImageFilename)
 {
     DataSet& ds = photos();
     if (!ds.isActive())
-        return;
+        return Outcome::Abandoned;
     // Typed text of the record on screen goes into it before the append
     // posts it; a refused post has been told and stops the import.
     if (!m_commands.postTypedRecord())
-        return;
+        return Outcome::Abandoned;
     QString lastDir;
     QString lastFile;
     if (!ds.isEmpty()) {
@@ -145,7 +76,7 @@ void PhotoImport::run(bool askForFile, QString& srcImageFilename)
         const std::optional<QString> chosen = m_dm.prompter().openFileName(openPictureDialog());
         if (!chosen) {
             goBack(lastDir, lastFile);
-            return;
+            return Outcome::Abandoned;
         }
         srcImageFilename = *chosen;
     }
@@ -156,77 +87,60 @@ void PhotoImport::run(bool askForFile, QString& srcImageFilename)
         ->setAsString(QDir::toNativeSeparators(info.absolutePath()));
     ds.fieldByName(QStringLiteral("FILENAME"))->setAsString(info.fileName());
 
-    const QByteArray file = readWholeFile(srcImageFilename);
-    const QSize size = pictureSize(file);
+    const QByteArray file = PhotoFile::read(srcImageFilename);
+    // A folder import later passes this file over once the record is posted.
+    m_dm.noteImportedFile(ds.fieldByName(QStringLiteral("TOUROKUID"))->asInteger(),
+                          PhotoFile::sha256(file));
+    const QSize size = PhotoFacts::pictureSize(file);
     store(file); // the card shows the picture at once
 
-    if (m_exif.IsExif(srcImageFilename)) {
-        const Turn turn = readExif(srcImageFilename);
-        if (!askSize(size.width(), size.height())) {
-            goBack(lastDir, lastFile);
-            return;
-        }
-        if (!resizeChosen()) {
+    const PhotoFacts facts = PhotoFacts::readExif(file);
+    if (facts.hasExif)
+        fillFromExif(facts);
+    const std::optional<ImageSizeQuestion::Answer> answer = m_sizeQuestion.ask(size);
+    if (!answer) {
+        goBack(lastDir, lastFile);
+        return Outcome::Abandoned;
+    }
+    const bool reduce = answer->resize && size.width() > answer->destWidth;
+    if (facts.hasExif) {
+        if (!answer->resize) {
             bool turnIt = false;
-            if (turn != Turn::None) {
+            if (facts.turn != PictureTurn::None) {
                 BusyCursor::Pause arrow;
                 turnIt = m_dm.prompter().askYesNo(MessageKind::Confirmation, turnQuestion());
             }
             if (turnIt)
-                store(turnedAtFullSize(file, turn));
-        } else if (size.width() > m_destWidth) {
-            store(reduced(file, m_destWidth, turn));
-        } else if (turn != Turn::None) {
-            store(turnedAtFullSize(file, turn));
+                store(StoredPicture::turnedAtFullSize(file, facts.turn));
+        } else if (reduce) {
+            store(StoredPicture::reduced(file, answer->destWidth, facts.turn));
+        } else if (facts.turn != PictureTurn::None) {
+            store(StoredPicture::turnedAtFullSize(file, facts.turn));
         }
-    } else {
-        if (!askSize(size.width(), size.height())) {
-            goBack(lastDir, lastFile);
-            return;
+    } else if (!answer->resize) {
+        bool encode = false;
+        {
+            BusyCursor::Pause arrow;
+            encode = m_dm.prompter().askYesNo(MessageKind::Confirmation, reencodeQuestion());
         }
-        if (!resizeChosen()) {
-            bool encode = false;
-            {
-                BusyCursor::Pause arrow;
-                encode = m_dm.prompter().askYesNo(MessageKind::Confirmation, reencodeQuestion());
-            }
-            if (encode)
-                store(turnedAtFullSize(file, Turn::None));
-        } else if (size.width() > m_destWidth) {
-            store(reduced(file, m_destWidth, Turn::None));
-        }
+        if (encode)
+            store(StoredPicture::turnedAtFullSize(file, PictureTurn::None));
+    } else if (reduce) {
+        store(StoredPicture::reduced(file, answer->destWidth, PictureTurn::None));
     }
+    return facts.hasExif && !facts.shot ? Outcome::ShotDateMissing : Outcome::Imported;
 }
 
-PhotoImport::Turn PhotoImport::readExif(const QString& path)
+void PhotoImport::fillFromExif(const PhotoFacts& facts)
 {
-    m_exif.SetImageFileName(path);
-    const TExifOrientation orientation = m_exif.Orientation();
     DataSet& ds = photos();
     Field* shot = ds.fieldByName(QStringLiteral("SATUEIBI"));
-    if (shot->isNull())
-        shot->setAsDateTime(exifDateTime(m_exif.DateTimeOriginalText()));
+    // Without a date that reads as one, 撮影日 stays empty for the user to type.
+    if (shot->isNull() && facts.shot)
+        shot->setAsDateTime(*facts.shot);
     ds.fieldByName(QStringLiteral("HOZONBI"))->setValue(QDate::currentDate());
-    ds.fieldByName(QStringLiteral("MAKER"))->setAsString(trimmedOfControls(m_exif.Make()));
-    ds.fieldByName(QStringLiteral("CAMERA"))->setAsString(trimmedOfControls(m_exif.Model()));
-    if (orientation == TExifOrientation::eoRightTop)
-        return Turn::Clockwise;
-    if (orientation == TExifOrientation::eoLeftBottom)
-        return Turn::CounterClockwise;
-    return Turn::None;
-}
-
-bool PhotoImport::askSize(int width, int height)
-{
-    m_sizeWindow.LabelOriginalWidth->setText(QStringLiteral("幅：%1 ピクセル").arg(width));
-    m_sizeWindow.LabelOriginalHeight->setText(QStringLiteral("高さ：%1 ピクセル").arg(height));
-    BusyCursor::Pause arrow;
-    return m_dm.prompter().showModal(m_sizeWindow) == QDialog::Accepted;
-}
-
-bool PhotoImport::resizeChosen() const
-{
-    return m_sizeWindow.RadioButtonResize->isChecked();
+    ds.fieldByName(QStringLiteral("MAKER"))->setAsString(facts.maker);
+    ds.fieldByName(QStringLiteral("CAMERA"))->setAsString(facts.model);
 }
 
 void PhotoImport::store(const QByteArray& jpeg)
@@ -240,23 +154,4 @@ void PhotoImport::goBack(const QString& dirName, const QString& fileName)
     DataSet& ds = photos();
     if (ds.isActive() && !ds.isEmpty())
         ds.locate({QStringLiteral("DIRNAME"), QStringLiteral("FILENAME")}, {dirName, fileName});
-}
-
-QByteArray PhotoImport::turnedAtFullSize(const QByteArray& file, Turn turn)
-{
-    Bitmap24 bitmap = JpegDecoder::decode(file);
-    if (turn != Turn::None)
-        RotateBitmap(bitmap, turn == Turn::Clockwise ? 0 : 2);
-    return JpegEncoder::encode(bitmap, 90);
-}
-
-QByteArray PhotoImport::reduced(const QByteArray& file, int destWidth, Turn turn)
-{
-    const JpegHeader header = JpegDecoder::readHeader(file);
-    // 32-bit signed arithmetic, the division truncated.
-    const int height = int(qint64(header.height) * destWidth / header.width);
-    Bitmap24 bitmap = JpegDecoder::decodeScaled(file, destWidth, std::max(height, 1));
-    if (turn != Turn::None)
-        RotateBitmap(bitmap, turn == Turn::Clockwise ? 0 : 2);
-    return JpegEncoder::encode(bitmap, 90);
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScopeGuard>
+#include <algorithm>
 
 DataSet& SelectionCommands::photos() const
 {
@@ -86,6 +87,22 @@ std::optional<int> SelectionCommands::search(const QString& text, bool folded)
     if (!query)
         return std::nullopt;
     return apply(*query);
+}
+
+std::optional<int> SelectionCommands::showKeys(const QList<int>& keys)
+{
+    RecordSelection::Query query;
+    query.where = QStringLiteral("(1 = 1)");
+    if (keys.size() <= kFewHits) {
+        query = RecordSelection::narrowedTo(query, keys);
+    } else {
+        // Many keys: their range, which an import's records fill all but alone.
+        const auto [first, last] = std::minmax_element(keys.begin(), keys.end());
+        query.where += QStringLiteral(" and TOUROKUID between :KEYS_FIRST and :KEYS_LAST");
+        query.params.insert(QStringLiteral("KEYS_FIRST"), *first);
+        query.params.insert(QStringLiteral("KEYS_LAST"), *last);
+    }
+    return apply(query);
 }
 
 std::optional<int> SelectionCommands::apply(const RecordSelection::Query& query)

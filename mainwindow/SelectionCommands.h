@@ -32,6 +32,9 @@ public:
     // as select() reports them; nothing when the text has no word.
     std::optional<int> search(const QString& text, bool folded);
 
+    // The photos with these keys (those an import made), as select() reports them.
+    std::optional<int> showKeys(const QList<int>& keys);
+
     // How many photos with cleared search forms a folded selection folds first.
     static constexpr int kFoldFirst = 200;
     // Up to this many photos found by search forms are read by their keys.

@@ -17,11 +17,13 @@
 #include "data/AbortOperation.h"
 #include "exifview/ExifDetailReport.h"
 #include "history/ChangeHistoryWindow.h"
+#include "mainwindow/FolderImportCommand.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/PhotoImport.h"
 #include "mainwindow/VersionBox.h"
 #include "prompt/Prompter.h"
 #include "recyclebin/BinCommands.h"
+#include "settings/GazouSizeQuestion.h"
 #include "settings/TFormGazouSize.h"
 #include "settings/TFormSettei.h"
 #include "ui/LocalFile.h"
@@ -110,6 +112,7 @@ TFormPhotoDiary::TFormPhotoDiary(TDTMPhotoDiary& dataModule, QWidget* parent)
         [this] { return m_commands.renewWhenQuiet(); }, this);
     m_contests = new ContestCommands(m_dm, *this);
     m_bin = new BinCommands(m_dm, *this);
+    m_folderImport = new FolderImportCommand(m_dm, m_commands, m_selection, this);
     connectHandlers();
     FormCreate();
     HelpCommands::install(*this);
@@ -187,6 +190,7 @@ void TFormPhotoDiary::setCommandsEnabled(const EnabledCommands& commands)
     SpBtnDBRefresh->setEnabled(commands.refresh);
     // A drop is taken while the import button is enabled (see eventFilter).
     BtnLoadImageFile->setEnabled(commands.pictures);
+    BtnLoadFolder->setEnabled(commands.pictures);
     cxButtonRotate90->setEnabled(commands.pictures);
     cxButtonRotate270->setEnabled(commands.pictures);
 }
@@ -242,6 +246,7 @@ void TFormPhotoDiary::connectHandlers()
     connect(&m_dm.IBDataSetPhotoDiary, &DataSet::scrolled, LabelLiveNotice, &QWidget::hide);
     connect(BitBtnSettei, &QPushButton::clicked, this, &TFormPhotoDiary::BitBtnSetteiClick);
     connect(BtnLoadImageFile, &QPushButton::clicked, this, &TFormPhotoDiary::BtnLoadImageFileClick);
+    connect(BtnLoadFolder, &QPushButton::clicked, this, [this] { BtnLoadFolderClick(); });
     connect(cxButtonRotate90, &QToolButton::clicked, this, [this] { cxButtonRotateClick(0); });
     connect(cxButtonRotate270, &QToolButton::clicked, this, [this] { cxButtonRotateClick(2); });
     connect(RadioSitei, &QRadioButton::clicked, this, &TFormPhotoDiary::RadioSiteiClick);
@@ -466,6 +471,10 @@ void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
     // browser, or a file address naming another machine, is not a JPG file
     // to us.
     const QString path = LocalFile::pathOf(urls.constFirst());
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        BtnLoadFolderClick(path);
+        return;
+    }
     if (path.isEmpty() ||
         QLatin1Char('.') + QFileInfo(path).suffix().toUpper() != QLatin1String(".JPG")) {
         m_dm.prompter().warning(QStringLiteral("JPGファイルではありません。"));
@@ -477,7 +486,9 @@ void TFormPhotoDiary::LMDFMDropImagePhotoFMDragDrop(const QList<QUrl>& urls)
 
 void TFormPhotoDiary::setImageSizeWindow(TFormGazouSize& window)
 {
-    m_import = std::make_unique<PhotoImport>(m_dm, m_commands, ExifInfo1, window, DestWidth);
+    m_import.reset();
+    m_sizeQuestion = std::make_unique<GazouSizeQuestion>(window, m_dm.prompter());
+    m_import = std::make_unique<PhotoImport>(m_dm, m_commands, *m_sizeQuestion);
 }
 
 void TFormPhotoDiary::BtnLoadImageFileClick()
@@ -485,12 +496,23 @@ void TFormPhotoDiary::BtnLoadImageFileClick()
     importPhoto(ImportSource::FileDialog);
 }
 
+void TFormPhotoDiary::BtnLoadFolderClick(const QString& folder)
+{
+    showFailures(m_dm.prompter(), [&] { m_folderImport->run(DestWidth, folder); });
+}
+
 void TFormPhotoDiary::importPhoto(ImportSource source)
 {
     if (!m_import)
         return;
-    showFailures(m_dm.prompter(),
-                 [&] { m_import->run(source == ImportSource::FileDialog, SrcImageFilename); });
+    showFailures(m_dm.prompter(), [&] {
+        if (m_import->run(source == ImportSource::FileDialog, SrcImageFilename) ==
+            PhotoImport::Outcome::ShotDateMissing) {
+            m_dm.prompter().information(PhotoImport::shotDateMissingNote());
+            cxPageControl->setCurrentWidget(cxTabSheetCard);
+            cxDBDateEdit1->setFocus();
+        }
+    });
 }
 
 void TFormPhotoDiary::setSettingsWindow(TFormSettei& window)

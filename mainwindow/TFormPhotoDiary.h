@@ -19,6 +19,8 @@ class BandedGrid;
 class ChangeHistoryWindow;
 class BinCommands;
 class ContestCommands;
+class FolderImportCommand;
+class GazouSizeQuestion;
 class PhotoImport;
 class TFormExifInfo;
 class TFormGazouSize;
@@ -75,6 +77,9 @@ public:
     // The import of a file chosen in the file dialog. Failures end in the
     // error box.
     void BtnLoadImageFileClick();
+    // フォルダから読み込む; folder: one dropped on the window.
+    void BtnLoadFolderClick(const QString& folder = {});
+    FolderImportCommand& folderImport() const { return *m_folderImport; }
     // The contest commands (応募管理, the deadline note, the same-work guard).
     ContestCommands& contests() const { return *m_contests; }
     // The bin's commands (ごみ箱).
@@ -152,6 +157,7 @@ public:
     QLabel* LabelLiveNotice = nullptr;
     QPushButton* BitBtnOpenPhotoFile = nullptr;
     QPushButton* BtnLoadImageFile = nullptr;
+    QPushButton* BtnLoadFolder = nullptr;
     TDBMemo* DBMemo1 = nullptr;
     QWidget* PanelOubosaki = nullptr;
     QScrollArea* CardFieldsScroll = nullptr;
@@ -264,6 +270,8 @@ private:
     ReportCommands m_reportCommands;
     SelectionCommands m_selection;
     PictureRotation m_rotation;
+    std::unique_ptr<GazouSizeQuestion> m_sizeQuestion;
+    FolderImportCommand* m_folderImport = nullptr;
     std::unique_ptr<PhotoImport> m_import;
     QuietRenewal* m_quietRenewal = nullptr;
     ContestCommands* m_contests = nullptr;

@@ -218,6 +218,10 @@ QWidget* TFormPhotoDiary::buildCardPage()
     buttons->addWidget(BitBtnHistory);
     buttons->addWidget(BitBtnOpenPhotoFile);
     buttons->addWidget(BtnLoadImageFile);
+    BtnLoadFolder = new QPushButton(QStringLiteral("フォルダから読み込む"), page);
+    BtnLoadFolder->setToolTip(
+        QStringLiteral("フォルダ内の写真を\nまとめて読み込む（同じファイルは読み込みません）"));
+    buttons->addWidget(BtnLoadFolder);
     right->addLayout(buttons);
 
     auto* notes = new QFormLayout;

@@ -40,6 +40,8 @@ public:
                        const QStringList& choices) = 0;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(const FileDialogOptions& options) = 0;
+    // Several existing files chosen at once, or nothing when the user cancels.
+    virtual std::optional<QStringList> openFileNames(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogOptions& options) = 0;
     // The chosen existing folder (options.folder is where the dialog starts),
     // or nothing when the user cancels.

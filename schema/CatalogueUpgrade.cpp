@@ -103,6 +103,15 @@ CatalogueUpgrade::Step photoBinStep()
             statements, prepare, true};
 }
 
+CatalogueUpgrade::Step fileHashesStep()
+{
+    return {CatalogueVersion::kFileHashes,
+            "the SHA-256 of each imported photo's original file beside its fingerprint, with an "
+            "index for the lookups of the folder import",
+            PictureFingerprints::fileHashStatements(),
+            PictureFingerprints::fileHashPrepareStatements(), true};
+}
+
 } // namespace
 
 CatalogueUpgrade::NewerCatalogue::NewerCatalogue(const QString& database, int version)
@@ -155,6 +164,7 @@ const std::vector<CatalogueUpgrade::Step>& CatalogueUpgrade::steps()
          "announced to the members at commit",
          ChangeLog::createStatements(), ChangeLog::prepareStatements(), true},
         photoBinStep(),
+        fileHashesStep(),
     };
     return list;
 }

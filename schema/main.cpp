@@ -9,6 +9,7 @@
 //   luxnote-catalogue --check [--user NAME] DATABASE
 //   luxnote-catalogue --fingerprints [--user NAME] DATABASE
 //   luxnote-catalogue --prune [--user NAME] DATABASE
+//   luxnote-catalogue import [options] DATABASE PATH...
 //
 // A new catalogue has the newest version. --register stores DATABASE as
 // Luxnote's catalogue in the user's settings, but only when no catalogue is
@@ -33,6 +34,8 @@
 // --prune removes bin records and change log entries older than the days the
 // catalogue keeps them (set by SYSDBA in Luxnote's settings), in committed
 // batches with their progress; exit status 1 when it fails or is refused.
+// import brings the JPEG files of folders and files into the catalogue, as
+// Luxnote's folder import does (see ImportCommand.h for its exit statuses).
 // DATABASE is a local path (embedded engine) or a connection string such as
 // "localhost:/var/lib/firebird/3.0/data/LuxnoteV3/MilfolioV3.fdb". The
 // password for a server is read from the ISC_PASSWORD environment variable,
@@ -51,6 +54,7 @@
 #include "schema/CatalogueUpgrade.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/FingerprintCommand.h"
+#include "schema/ImportCommand.h"
 #include "schema/PruneCommand.h"
 
 #include <QCommandLineParser>
@@ -96,6 +100,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ProgramInfo::useUsableEngineLockFolder();
+    if (const QStringList all = app.arguments();
+        all.size() > 1 && all.at(1) == QLatin1String("import"))
+        return ImportCommand::run(all.mid(2));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QString program = QStringLiteral("luxnote-catalogue");
@@ -121,6 +128,9 @@ int main(int argc, char** argv)
         "  luxnote-catalogue --prune [--user NAME] DATABASE\n"
         "      remove bin records and change log entries older than the kept days\n"
         "      (SYSDBA only; exit status 0 done, 1 failed or refused, 2 usage)\n"
+        "  luxnote-catalogue import [options] DATABASE PATH...\n"
+        "      import the JPEG files of folders and files (see import --help; exit status\n"
+        "      0: all imported or already stored, 1: some refused, 2: usage, 3: failed)\n"
         "\n"
         "The password for a server is read from the ISC_PASSWORD environment variable."));
     const QCommandLineOption help = parser.addHelpOption();

@@ -148,6 +148,23 @@ std::optional<QString> QtPrompter::openFileName(const FileDialogOptions& options
     return fileName(options, false);
 }
 
+std::optional<QStringList> QtPrompter::openFileNames(const FileDialogOptions& options)
+{
+    QFileDialog dialog(parentWindow(), options.title, options.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    QStringList filters;
+    for (const FileFilter& filter : options.filters)
+        filters << qtNameFilter(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (options.picturePreview)
+        PicturePreview::attachTo(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 std::optional<QString> QtPrompter::saveFileName(const FileDialogOptions& options)
 {
     return fileName(options, true);

@@ -14,6 +14,7 @@ public:
     int choose(MessageKind kind, const QString& title, const QString& text,
                const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
+    std::optional<QStringList> openFileNames(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<QString> folderName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;

@@ -73,6 +73,12 @@ ScriptedPrompter& ScriptedPrompter::answerFile(const QString& path)
     return push({AnswerKind::File, path, {}, {}, {}});
 }
 
+ScriptedPrompter& ScriptedPrompter::answerFiles(const QStringList& paths)
+{
+    // File names hold no line feeds: one line a file.
+    return push({AnswerKind::File, paths.join(u'\n'), {}, {}, {}});
+}
+
 ScriptedPrompter& ScriptedPrompter::answerLogin(const QString& userName, const QString& password)
 {
     return push({AnswerKind::Login, userName, password, {}, {}});
@@ -172,6 +178,15 @@ std::optional<QString> ScriptedPrompter::openFileName(const FileDialogOptions& o
 {
     return fileName(
         {PromptKind::OpenFile, options.title, options.title, MessageButtons::Ok, options, {}});
+}
+
+std::optional<QStringList> ScriptedPrompter::openFileNames(const FileDialogOptions& options)
+{
+    const std::optional<QString> lines = fileName(
+        {PromptKind::OpenFile, options.title, options.title, MessageButtons::Ok, options, {}});
+    if (!lines)
+        return std::nullopt;
+    return lines->split(u'\n');
 }
 
 std::optional<QString> ScriptedPrompter::saveFileName(const FileDialogOptions& options)

@@ -69,6 +69,8 @@ public:
     ScriptedPrompter& answerNo();
     // A file dialog's or a folder dialog's answer.
     ScriptedPrompter& answerFile(const QString& path);
+    // A dialog for several files: these are chosen.
+    ScriptedPrompter& answerFiles(const QStringList& paths);
     ScriptedPrompter& answerLogin(const QString& userName, const QString& password);
     // Cancels a file dialog or the login dialog, or rejects a modal dialog.
     ScriptedPrompter& answerCancel();
@@ -102,6 +104,7 @@ public:
     int choose(MessageKind kind, const QString& title, const QString& text,
                const QStringList& choices) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
+    std::optional<QStringList> openFileNames(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<QString> folderName(const FileDialogOptions& options) override;
     std::optional<LoginAnswer> login(const LoginRequest& request) override;

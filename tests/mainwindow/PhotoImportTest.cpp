@@ -419,3 +419,73 @@ TEST_F(PhotoImportTest, AnotherUsersPictureIsNotTurned)
 }
 
 } // namespace
+
+// Scanners, editors and cameras whose clock was never set leave the original
+// date blank or zero: the later dates stand in, and without any the record
+// waits in the insert state for the user to type 撮影日.
+TEST_F(PhotoImportTest, AMissingShootingDateFallsBackOrIsLeftToTheUser)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray original, digitized, changed;
+        QDateTime expected; // null: none reads as a date
+    };
+    const QDateTime digitized(QDate(2020, 1, 2), QTime(3, 4, 5));
+    const QDateTime changed(QDate(2019, 6, 7), QTime(8, 9, 10));
+    const Case cases[] = {
+        {"blank original, digitized", "    :  :     :  :  ", "2020:01:02 03:04:05",
+         "2019:06:07 08:09:10", digitized},
+        {"zero original, only the change date",
+         "0000:00:00 00:00:00",
+         {},
+         "2019:06:07 08:09:10",
+         changed},
+        {"no original, blank digitized, change date",
+         {},
+         "    :  :     :  :  ",
+         "2019:06:07 08:09:10",
+         changed},
+        {"no usable date at all", "0000:00:00 00:00:00", "    :  :     :  :  ", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiffBuilder tiff(false);
+        tiff.Ascii(TiffBuilder::Ifd0, 0x010F, "Tavrin").Ascii(TiffBuilder::Ifd0, 0x0110, "LX-1");
+        if (!c.changed.isNull())
+            tiff.Ascii(TiffBuilder::Ifd0, 0x0132, c.changed);
+        if (!c.original.isNull())
+            tiff.Ascii(TiffBuilder::Exif, 0x9003, c.original);
+        if (!c.digitized.isNull())
+            tiff.Ascii(TiffBuilder::Exif, 0x9004, c.digitized);
+        const QString path = write(QStringLiteral("nodate.jpg"),
+                                   TestJpeg::WithExif(jpegOf(quarters(2048, 1536)), tiff.Build()));
+        importByButton(path, [&] {
+            answerSizeWindow(true);
+            if (c.expected.isNull())
+                prompter.answerOk(); // the note
+        });
+        ASSERT_TRUE(prompter.finished()) << prompter.failures().join(u'\n').toStdString();
+        EXPECT_EQ(photos().state(), DataSet::State::Insert);
+        // The rest of the import went on: maker, camera and the reduced picture.
+        EXPECT_EQ(session->field("CAMERA")->asString(), QStringLiteral("LX-1"));
+        EXPECT_EQ(sizeOf(picture()), QSize(1024, 768));
+        if (c.expected.isNull()) {
+            EXPECT_TRUE(session->field("SATUEIBI")->isNull());
+            EXPECT_EQ(prompter.calls().back().kind, PromptKind::Information);
+            EXPECT_EQ(prompter.calls().back().text, PhotoImport::shotDateMissingNote());
+            QWidget* focus = window->focusWidget();
+            EXPECT_TRUE(focus == window->cxDBDateEdit1 ||
+                        window->cxDBDateEdit1->isAncestorOf(focus));
+            // The user types the date and posts.
+            QTest::keyClicks(focus, QStringLiteral("2018/03/04 05:06:07"));
+            QTest::mouseClick(window->SpBtnPost, Qt::LeftButton);
+            EXPECT_EQ(photos().state(), DataSet::State::Browse);
+            EXPECT_EQ(session->field("SATUEIBI")->asDateTime(),
+                      QDateTime(QDate(2018, 3, 4), QTime(5, 6, 7)));
+        } else {
+            EXPECT_EQ(session->field("SATUEIBI")->asDateTime(), c.expected);
+            QTest::mouseClick(window->SpBtnCancel, Qt::LeftButton);
+        }
+    }
+}

@@ -14,6 +14,7 @@ namespace {
 enum : int
 {
     Smallint = 7,
+    Char = 14,
     Integer = 8,
     Date = 12,
     Varchar = 37,
@@ -28,7 +29,7 @@ struct Column
     const char* table;
     const char* name;
     int type;
-    int length; // characters for VARCHAR, blob sub-type for BLOB, 0 otherwise
+    int length; // characters for CHAR and VARCHAR, blob sub-type for BLOB, 0 otherwise
     bool required;
 };
 
@@ -85,8 +86,10 @@ const Column kColumns[] = {
     {"SEARCHSYNONYM", "DISPORDER", Smallint, 0, false},
     {"SEARCHSYNONYM", "SYNONYMS", Varchar, 200, true},
     {"PHOTODIARY_FINGERPRINT", "TOUROKUID", Integer, 0, true},
-    {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, true},
-    {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, true},
+    // A photo whose picture changed keeps its file's hash without a fingerprint.
+    {"PHOTODIARY_FINGERPRINT", "PICTUREHASH", Bigint, 0, false},
+    {"PHOTODIARY_FINGERPRINT", "PICTURELENGTH", Integer, 0, false},
+    {"PHOTODIARY_FINGERPRINT", "FILESHA256", Char, 64, false},
     {"PHOTODIARY_CONTESTENTRY", "TOUROKUID", Integer, 0, true},
     {"PHOTODIARY_CONTESTENTRY", "DIRNAME", Varchar, 256, false},
     {"PHOTODIARY_CONTESTENTRY", "FILENAME", Varchar, 80, false},
@@ -192,6 +195,9 @@ TEST_F(SchemaTest, IndicesAndGeneratorExist)
     EXPECT_EQ(indices[QStringLiteral("CHANGE_LOG_AT")], Index(QStringLiteral("CHANGE_LOG"), false));
     EXPECT_EQ(indices[QStringLiteral("CHANGE_LOG_RECORD")],
               Index(QStringLiteral("CHANGE_LOG"), false));
+    // The folder import looks files up by their SHA-256.
+    EXPECT_EQ(indices[QStringLiteral("PHOTODIARY_FINGERPRINT_FILE")],
+              Index(QStringLiteral("PHOTODIARY_FINGERPRINT"), false));
 
     SqlStatement gen(*db, tr);
     gen.setSql(

@@ -482,6 +482,50 @@ TEST(CatalogueUpgrade, ContestEntriesKeepTheirOwnTableWhoeverWrites)
         *sato, QStringLiteral("delete from PHOTODIARY_CONTESTENTRY where TOUROKUID = 1000")));
 }
 
+// From the file-hash step on, a photo's row keeps the hash of the file it was
+// imported from when its picture changes (only the fingerprint goes), and
+// goes with the photo.
+TEST(CatalogueUpgrade, AFilesHashOutlivesAChangeOfItsPhotosPicture)
+{
+    TempCatalogue catalogue(true, CatalogueVersion::kFileHashes - 1);
+    auto db = catalogue.open();
+    ASSERT_EQ(CatalogueUpgrade::run(*db), CatalogueVersion::kNewest);
+    EXPECT_EQ(FingerprintBatch(*db).runAll(), 20);
+    const QString sha(64, u'a');
+    runInOwnTransaction(*db, QStringLiteral("update PHOTODIARY_FINGERPRINT set FILESHA256 = '%1' "
+                                            "where TOUROKUID = 2")
+                                 .arg(sha));
+    {
+        Transaction tr(*db);
+        EXPECT_EQ(PictureFingerprints::photoOfFile(*db, tr, sha), std::optional<int>(2));
+        tr.commit();
+    }
+    // A turn of the picture: the fingerprint goes, the file's hash stays.
+    runInOwnTransaction(*db, QStringLiteral("update PHOTODIARY set GAZOU = (select GAZOU from "
+                                            "PHOTODIARY where TOUROKUID = 5) "
+                                            "where TOUROKUID in (2, 3)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select TOUROKUID, coalesce(PICTUREHASH, 0), FILESHA256 "
+                                       "from PHOTODIARY_FINGERPRINT where TOUROKUID in (2, 3)")),
+              (Rows{{"2", "0", sha}}));
+    {
+        Transaction tr(*db);
+        EXPECT_FALSE(PictureFingerprints::has(*db, tr, 2));
+        EXPECT_EQ(PictureFingerprints::pendingCount(*db, tr), 2);
+        tr.commit();
+    }
+    // The background makes it again, the hash kept.
+    EXPECT_EQ(FingerprintBatch(*db).runAll(), 2);
+    EXPECT_EQ(rows(*db, QStringLiteral("select count(*) from PHOTODIARY_FINGERPRINT where "
+                                       "TOUROKUID = 2 and PICTUREHASH is not null and "
+                                       "FILESHA256 = '%1'")
+                            .arg(sha)),
+              (Rows{{"1"}}));
+    runInOwnTransaction(*db, QStringLiteral("delete from PHOTODIARY where TOUROKUID = 2"));
+    Transaction tr(*db);
+    EXPECT_EQ(PictureFingerprints::photoOfFile(*db, tr, sha), std::nullopt);
+    tr.commit();
+}
+
 TEST(CatalogueUpgrade, ANewCatalogueIsAtTheNewestVersion)
 {
     TempCatalogue catalogue;

@@ -68,6 +68,7 @@ public:
         return int(choices.indexOf(PostConflict::discard()));
     }
     std::optional<QString> openFileName(const FileDialogOptions&) override { return {}; }
+    std::optional<QStringList> openFileNames(const FileDialogOptions&) override { return {}; }
     std::optional<QString> saveFileName(const FileDialogOptions&) override { return {}; }
     std::optional<QString> folderName(const FileDialogOptions&) override { return {}; }
     std::optional<LoginAnswer> login(const LoginRequest&) override
