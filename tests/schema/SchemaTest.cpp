@@ -14,7 +14,6 @@ namespace {
 enum : int
 {
     Smallint = 7,
-    Char = 14,
     Integer = 8,
     Date = 12,
     Varchar = 37,
