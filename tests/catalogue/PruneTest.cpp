@@ -2,6 +2,7 @@
 // bin and (where the catalogue has one) the change log.
 
 #include "catalogue/CataloguePrune.h"
+#include "catalogue/CatalogueVersion.h"
 #include "catalogue/KeepDays.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -68,30 +69,28 @@ TEST(KeepDays, DefaultsUntilSysdbaStoresOthersWhichMembersOnlyRead)
 // tables as the change log keeps them.
 TEST(CataloguePrune, RemovesOnlyWhatIsOlderThanTheDaysInBatchesWithTheLogsFields)
 {
+    {
+        TempCatalogue older(true, CatalogueVersion::kChangeLog - 1);
+        EXPECT_EQ(CataloguePrune::pruneLog(*older.open(), 365), -1)
+            << "no change log in this catalogue";
+    }
     TempCatalogue catalogue;
     auto admin = catalogue.open();
-    EXPECT_EQ(CataloguePrune::pruneLog(*admin, 365), -1) << "no change log in this catalogue";
 
     const int old = CataloguePrune::kBatch * 2 + 3;
     binRecords(*admin, old, 100);
     binRecords(*admin, 2, 10);
-    runInOwnTransaction(*admin, QStringLiteral("create table CHANGE_LOG (SEQ bigint not null, "
-                                               "TABLE_NAME varchar(31), RECORD_ID integer, "
-                                               "CHANGE_KIND varchar(10), USER_NAME varchar(31), "
-                                               "CHANGED_AT timestamp)"));
-    runInOwnTransaction(*admin,
-                        QStringLiteral("create table CHANGE_LOG_FIELD (SEQ bigint not null, "
-                                       "FIELD_NAME varchar(31), OLD_VALUE varchar(200), "
-                                       "NEW_VALUE varchar(200))"));
+    // Rows of the log's own shape, below the numbers its sequence gives
+    // (the deletes above are logged too, today).
     runInOwnTransaction(
         *admin, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do "
-                               "begin insert into CHANGE_LOG values (:\"I\", 'PHOTODIARY', 1, 'U', "
-                               "'SYSDBA', dateadd(-(iif(:\"I\" < 3, 0, 400)) day to "
+                               "begin insert into CHANGE_LOG values (-1 - :\"I\", 'PHOTODIARY', "
+                               "1, 'U', 'SYSDBA', dateadd(-(iif(:\"I\" < 3, 0, 400)) day to "
                                "current_timestamp)); insert into CHANGE_LOG_FIELD values "
-                               "(:\"I\", 'TITLE', 'a', 'b'); i = i + 1; end end")
+                               "(-1 - :\"I\", 'TITLE', 'a', 'b'); i = i + 1; end end")
                     .arg(old));
-    admin->close();
-    admin->open(); // the log is there now
+    const int logBefore = count(*admin, QStringLiteral("select count(*) from CHANGE_LOG"));
+    const int fieldsBefore = count(*admin, QStringLiteral("select count(*) from CHANGE_LOG_FIELD"));
 
     std::vector<std::pair<QString, qint64>> progress;
     const CataloguePrune::Result result =
@@ -101,8 +100,10 @@ TEST(CataloguePrune, RemovesOnlyWhatIsOlderThanTheDaysInBatchesWithTheLogsFields
     EXPECT_EQ(result.bin, old);
     EXPECT_EQ(result.log, old - 3);
     EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from PHOTODIARY_BIN")), 2);
-    EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from CHANGE_LOG")), 3);
-    EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from CHANGE_LOG_FIELD")), 3);
+    EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from CHANGE_LOG")),
+              logBefore - (old - 3));
+    EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from CHANGE_LOG_FIELD")),
+              fieldsBefore - (old - 3));
     EXPECT_EQ(count(*admin, QStringLiteral("select count(*) from CHANGE_LOG_FIELD F where not "
                                            "exists (select 1 from CHANGE_LOG L where L.SEQ = "
                                            "F.SEQ)")),

@@ -562,7 +562,9 @@ TEST(CatalogueUpgrade, TheToolPrunesTheBinByTheCataloguesDays)
 
     const ToolRun run = runTool({QStringLiteral("--prune"), catalogue.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("change log: none"))) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("change log: removed 0 entries older than 400 days")))
+        << run.out.toStdString();
     EXPECT_TRUE(
         run.out.contains(QStringLiteral("bin: removed 1 records deleted more than 10 days")))
         << run.out.toStdString();

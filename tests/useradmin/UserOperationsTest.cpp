@@ -59,7 +59,8 @@ TEST_F(WardenixUserTest, AddsAUserWithTheFourGrantsAndThePasswordWithoutBlanks)
     EXPECT_FALSE(form.BitBtnUserNameCopy->isEnabled());
 
     const auto grants = grantsOf(name);
-    EXPECT_EQ(grants.size(), 8u);
+    EXPECT_EQ(grants.size(), 10u) << "the four tables, the generator, the bin and its "
+                                     "procedures, the change log";
     for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"}) {
         SCOPED_TRACE(table);
         ASSERT_TRUE(grants.count(QLatin1String(table)));
@@ -127,7 +128,8 @@ TEST_F(WardenixUserTest, AddingAnExistingAccountWithoutRightsGrantsThemAfterAski
     EXPECT_EQ(prompter.texts().last(), UserAppend::grantedMessage(name));
     EXPECT_TRUE(start.form->EditAddUsername->text().isEmpty());
     const auto grants = grantsOf(name);
-    EXPECT_EQ(grants.size(), 8u) << "the four tables, the generator, the bin and its procedures";
+    EXPECT_EQ(grants.size(), 10u) << "the four tables, the generator, the bin and its "
+                                     "procedures, the change log";
     for (const char* table : {"PHOTODIARY", "SATUEISHA", "THEME", "KEYWORD"})
         EXPECT_EQ(grants.count(QLatin1String(table)) ? grants.at(QLatin1String(table))
                                                      : std::set<QChar>{},
