@@ -214,15 +214,19 @@ QWidget* TFormPhotoDiary::buildCardPage()
     BtnLoadImageFile->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));
     BitBtnHistory = new QPushButton(QStringLiteral("変更履歴"), pane);
     BitBtnHistory->setToolTip(QStringLiteral("このレコードを誰がいつ変更したかを表示する"));
+    BtnLoadFolder = new QPushButton(QStringLiteral("フォルダから読み込む"), pane);
+    BtnLoadFolder->setToolTip(
+        QStringLiteral("フォルダ内の写真を\nまとめて読み込む（同じファイルは読み込みません）"));
+    // Two rows, so that the column keeps its width: the record's own, then
+    // the imports.
     buttons->addWidget(BitBtnExifInfo);
     buttons->addWidget(BitBtnHistory);
     buttons->addWidget(BitBtnOpenPhotoFile);
-    buttons->addWidget(BtnLoadImageFile);
-    BtnLoadFolder = new QPushButton(QStringLiteral("フォルダから読み込む"), page);
-    BtnLoadFolder->setToolTip(
-        QStringLiteral("フォルダ内の写真を\nまとめて読み込む（同じファイルは読み込みません）"));
-    buttons->addWidget(BtnLoadFolder);
     right->addLayout(buttons);
+    auto* imports = new QHBoxLayout;
+    imports->addWidget(BtnLoadImageFile);
+    imports->addWidget(BtnLoadFolder);
+    right->addLayout(imports);
 
     auto* notes = new QFormLayout;
     DBMemo1 = bound(new TDBMemo(pane), photos, "SATUEIYOUSI");

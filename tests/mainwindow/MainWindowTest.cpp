@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +212,9 @@ TEST_F(MainWindowTest, ThemeNarrowsTheCardKeywordsAndTheContestBoxShowsItsPanel)
     for (const QWidget* field : fields)
         EXPECT_GE(field->height(), field->sizeHint().height());
     EXPECT_FALSE(window.DBEdit9->visibleRegion().isEmpty());
+    // The column never grows wider than its room, which would cut its fields off.
+    EXPECT_LE(window.CardFieldsScroll->widget()->width(),
+              window.CardFieldsScroll->viewport()->width());
     // Nor does anything on the toolbar overlap there.
     QLayout* toolbar = window.SpBtnAppend->parentWidget()->layout();
     int right = -1;
