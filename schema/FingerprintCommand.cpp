@@ -4,6 +4,7 @@
 #include "catalogue/FingerprintBatch.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "schema/CatalogueAtVersion.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -16,18 +17,8 @@ int run(const CatalogueLogin& login)
 {
     try {
         Database db;
-        db.setDatabaseName(login.database);
-        db.setParams(login.params());
-        db.open();
-        const int version = CatalogueVersion::read(db);
-        if (version < CatalogueVersion::kPictureFingerprints) {
-            std::fprintf(stderr,
-                         "luxnote-catalogue: %s is at version %d; fingerprints are kept from "
-                         "version %d on: run --upgrade first\n",
-                         qPrintable(login.database), version,
-                         CatalogueVersion::kPictureFingerprints);
+        if (!openAtLeast(db, login, CatalogueVersion::kPictureFingerprints, "fingerprints"))
             return 1;
-        }
         const bool terminal = ::isatty(STDERR_FILENO) != 0;
         QElapsedTimer clock;
         clock.start();

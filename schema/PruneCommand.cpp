@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Transaction.h"
+#include "schema/CatalogueAtVersion.h"
 
 #include <cstdio>
 
@@ -15,17 +16,8 @@ int run(const CatalogueLogin& login)
 {
     try {
         Database db;
-        db.setDatabaseName(login.database);
-        db.setParams(login.params());
-        db.open();
-        const int version = CatalogueVersion::read(db);
-        if (version < CatalogueVersion::kPhotoBin) {
-            std::fprintf(stderr,
-                         "luxnote-catalogue: %s is at version %d; the bin and its kept days "
-                         "come with version %d: run --upgrade first\n",
-                         qPrintable(login.database), version, CatalogueVersion::kPhotoBin);
+        if (!openAtLeast(db, login, CatalogueVersion::kPhotoBin, "the bin and its kept days"))
             return 1;
-        }
         KeepDays::Days days;
         {
             Transaction tr(db);
