@@ -85,10 +85,13 @@ void LiveChanges::look()
         return;
     ++m_looks;
     QVariantList photos;
+    std::set<int> seenPhotos;
     std::set<QString> lists;
+    bool addedOrDeleted = false;
     for (const ChangeLog::Change& c : changes) {
         if (c.table == QLatin1String("PHOTODIARY")) {
-            if (!photos.contains(c.recordId))
+            addedOrDeleted = addedOrDeleted || c.kind != u'U';
+            if (seenPhotos.insert(c.recordId).second)
                 photos << c.recordId;
         } else {
             lists.insert(c.table);
@@ -117,6 +120,8 @@ void LiveChanges::look()
     m_lastSeq = changes.back().seq;
     if (!lists.empty())
         emit listsRefreshed();
+    if (addedOrDeleted)
+        emit photosAddedOrDeleted();
     emit caughtUp();
     if (changes.size() == size_t(kLookRows))
         QTimer::singleShot(0, this, &LiveChanges::catchUp);

@@ -54,6 +54,8 @@ signals:
     void currentRecordGone();
     // The lists were read again (their controls fill themselves anew).
     void listsRefreshed();
+    // Photo records were added or deleted (the bin may have changed).
+    void photosAddedOrDeleted();
     // A look at the log is done (rows refreshed).
     void caughtUp();
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/CataloguePrune.h"
 #include "catalogue/KeepDays.h"
+#include "catalogue/LiveChanges.h"
 #include "catalogue/PhotoDiaryRules.h"
 #include "catalogue/ServerOwnership.h"
 #include "catalogue/TDTMPhotoDiary.h"
@@ -112,6 +113,11 @@ void TFormGomibako::connectHandlers()
     connect(BtnRemove, &QPushButton::clicked, this, &TFormGomibako::BtnRemoveClick);
     connect(BtnEmptyOld, &QPushButton::clicked, this, &TFormGomibako::BtnEmptyOldClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    // Others' deletes and restores come in while the window is open.
+    connect(&m_dm.liveChanges, &LiveChanges::photosAddedOrDeleted, this, [this] {
+        if (isVisible())
+            reload();
+    });
 }
 
 void TFormGomibako::showEvent(QShowEvent* event)
@@ -128,6 +134,8 @@ bool TFormGomibako::keepsBin() const
 
 void TFormGomibako::reload()
 {
+    const PhotoBin::Entry* was = current();
+    const int chosen = was ? was->binId : 0;
     TreeBin->clear();
     m_entries.clear();
     if (!keepsBin()) {
@@ -164,8 +172,13 @@ void TFormGomibako::reload()
         item->setData(ColumnDeletedAt, Qt::UserRole, int(i));
     }
     LabelNote->setText(m_entries.empty() ? QStringLiteral("ごみ箱は空です。") : QString());
-    if (TreeBin->topLevelItemCount() > 0)
-        TreeBin->setCurrentItem(TreeBin->topLevelItem(0));
+    // The entry chosen before stays chosen while it is in the bin.
+    QTreeWidgetItem* next = TreeBin->topLevelItem(0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (chosen != 0 && m_entries[i].binId == chosen)
+            next = TreeBin->topLevelItem(int(i));
+    if (next)
+        TreeBin->setCurrentItem(next);
     updateInterface();
 }
 

@@ -2,7 +2,8 @@
 // commits shows in this window by itself (card, list, counter, lists), a
 // change under the record being edited is told and then met by the
 // conflict box, a burst makes few refreshes, a lost connection catches up
-// from the log, and 変更履歴 shows and puts back old values.
+// from the log, 変更履歴 shows and puts back old values, and ごみ箱 follows
+// others' deletes and restores.
 #include "catalogue/LiveChanges.h"
 #include "catalogue/SettingsKeys.h"
 #include "catalogue/SettingsSession.h"
@@ -16,6 +17,7 @@
 #include "history/ChangeHistoryWindow.h"
 #include "mainwindow/PostConflict.h"
 #include "mainwindow/TFormPhotoDiary.h"
+#include "recyclebin/TFormGomibako.h"
 #include "schema/CatalogueCreator.h"
 #include "tests/support/OwnTransaction.h"
 #include "tests/support/TempCatalogue.h"
@@ -133,6 +135,42 @@ TEST_F(LiveUpdatesTest, AnotherMembersInsertChangeAndDeleteShowWithoutRefresh)
     EXPECT_EQ(gridRows(), 2);
     EXPECT_TRUE(window->LabelLiveNotice->isVisible());
     EXPECT_EQ(window->LabelLiveNotice->text(), TFormPhotoDiary::currentGoneNotice());
+}
+
+TEST_F(LiveUpdatesTest, TheOpenBinFollowsOthersDeletesAndRestoresAndKeepsTheChosenEntry)
+{
+    click(window->BitBtnGomibako);
+    auto* bin = window->findChild<TFormGomibako*>();
+    ASSERT_TRUE(bin && bin->isVisible());
+    ASSERT_EQ(bin->TreeBin->topLevelItemCount(), 0);
+    auto binTitles = [&] {
+        QStringList titles;
+        for (int i = 0; i < bin->TreeBin->topLevelItemCount(); ++i)
+            titles << bin->TreeBin->topLevelItem(i)->text(TFormGomibako::ColumnTitle);
+        return titles;
+    };
+    auto chosenTitle = [&] {
+        const QTreeWidgetItem* item = bin->TreeBin->currentItem();
+        return item ? item->text(TFormGomibako::ColumnTitle) : QString();
+    };
+
+    sql({QStringLiteral("delete from PHOTODIARY where TOUROKUID = 1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return binTitles().size() == 1; }, kWaitMs));
+    EXPECT_EQ(chosenTitle(), QStringLiteral("first"));
+
+    // The latest deleted comes first; the entry chosen stays chosen.
+    sql({QStringLiteral("delete from PHOTODIARY where TOUROKUID = 2")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return binTitles().size() == 2; }, kWaitMs));
+    EXPECT_EQ(binTitles(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    EXPECT_EQ(chosenTitle(), QStringLiteral("first"));
+
+    // Put back by the other member: it leaves this bin and returns to the card.
+    const int firstBinId = bin->entries().at(1).binId;
+    sql({QStringLiteral("execute procedure PHOTODIARY_BIN_RESTORE %1").arg(firstBinId)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return binTitles().size() == 1; }, kWaitMs));
+    EXPECT_EQ(binTitles(), QStringList{QStringLiteral("second")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter() == QStringLiteral("1 / 1"); }, kWaitMs))
+        << counter().toStdString();
 }
 
 TEST_F(LiveUpdatesTest, WhileASelectionIsActiveOnlyMatchingRecordsComeIn)
