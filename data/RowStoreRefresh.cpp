@@ -187,11 +187,13 @@ RowStore::Refreshed RowStore::refreshKeys(const QVariantList& keys, const QVaria
         fetchUntil(INT_MAX);
     Refreshed out;
     QVariantList wanted;
-    for (const QVariant& key : keys)
+    for (const QVariant& key : keys) {
         if (!sameKey(key, untouched) && !wanted.contains(key))
             wanted << key;
-    if (wanted.size() > kManyKeys)
-        return resetAround(follow, !sameKey(follow, untouched));
+        // Told as soon as it is known: the search above is by each key.
+        if (wanted.size() > kManyKeys)
+            return resetAround(follow, !sameKey(follow, untouched));
+    }
     // Each row as the select shows it now; one that reads as it is held
     // (the member's own post, already in place) stays as it is.
     std::vector<std::pair<QVariant, std::optional<std::vector<QVariant>>>> fresh;
