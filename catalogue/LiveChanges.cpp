@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,7 @@ void LiveChanges::connected(bool keepsLog)
     }
     if (m_catalogue != m_database.databaseName()) {
         m_catalogue = m_database.databaseName();
+        m_read.reset(); // read from the catalogue before
         m_transaction.ensureStarted();
         m_lastSeq = ChangeLog::lastSeq(m_transaction);
     }
@@ -64,25 +66,50 @@ void LiveChanges::connected(bool keepsLog)
 
 void LiveChanges::catchUp()
 {
-    if (!m_active || !m_database.isConnected() || m_database.isClosing())
+    guarded([this] { readLog(); });
+}
+
+void LiveChanges::guarded(const std::function<void()>& step)
+{
+    if (!m_active || !m_database.isConnected() || m_database.isClosing()) {
+        m_read.reset();
         return;
+    }
     try {
-        look();
+        step();
     } catch (const DatabaseError& e) {
         // A connection lost under the look is told by the user's next
         // command, which offers to connect again; the look comes with it.
+        m_read.reset();
         if (e.category() != DatabaseError::Category::Connection)
             throw;
     }
 }
 
-void LiveChanges::look()
+void LiveChanges::readLog()
 {
+    if (m_read) {
+        // Read already and waiting for its turn: a look follows it.
+        m_again = true;
+        return;
+    }
     m_transaction.ensureStarted();
-    const std::vector<ChangeLog::Change> changes =
+    std::vector<ChangeLog::Change> changes =
         ChangeLog::after(m_database, m_transaction, m_lastSeq, kLookRows);
     if (changes.empty())
         return;
+    // The rows are read again in the next turn of the event loop, so that
+    // the window paints and answers between the two halves of a long look.
+    m_read = std::move(changes);
+    QTimer::singleShot(0, this, [this] { guarded([this] { refreshRead(); }); });
+}
+
+void LiveChanges::refreshRead()
+{
+    if (!m_read)
+        return;
+    const std::vector<ChangeLog::Change> changes = std::move(*m_read);
+    m_read.reset();
     ++m_looks;
     QVariantList photos;
     std::set<int> seenPhotos;
@@ -123,7 +150,7 @@ void LiveChanges::look()
     if (addedOrDeleted)
         emit photosAddedOrDeleted();
     emit caughtUp();
-    if (changes.size() == size_t(kLookRows))
+    if (changes.size() == size_t(kLookRows) || std::exchange(m_again, false))
         QTimer::singleShot(0, this, &LiveChanges::catchUp);
 }
 

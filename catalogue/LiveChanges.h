@@ -1,10 +1,14 @@
 #pragma once
 
+#include "catalogue/ChangeLog.h"
 #include "data/EventListener.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class Database;
 class DataSet;
@@ -34,7 +38,8 @@ public:
     // Listens from the log's last row on, on a catalogue that keeps the log
     // and lies on a server; a catalogue other than the last one starts anew.
     void connected(bool keepsLog);
-    // Reads the log now (otherwise done shortly after each event).
+    // Reads the log now (otherwise done shortly after each event); the rows
+    // it names are read again in the next turn of the event loop.
     void catchUp();
     // Deliveries closer together than this make one look at the log.
     void setQuietTime(int ms) { m_coalesce.setInterval(ms); }
@@ -60,7 +65,11 @@ signals:
     void caughtUp();
 
 private:
-    void look();
+    // Runs a half of a look while the connection is there; a lost
+    // connection drops what was read (the next look reads it again).
+    void guarded(const std::function<void()>& step);
+    void readLog();
+    void refreshRead();
     void refreshList(Table& table);
 
     Database& m_database;
@@ -73,4 +82,6 @@ private:
     qint64 m_lastSeq = 0;
     QString m_catalogue; // the connection string the sequence belongs to
     int m_looks = 0;
+    std::optional<std::vector<ChangeLog::Change>> m_read; // read, not yet refreshed
+    bool m_again = false; // a look was asked for while one was halfway
 };
