@@ -12,6 +12,10 @@ class FrameTimes
 {
 public:
     void add(double ms) { m_ms.push_back(ms); }
+    void add(const FrameTimes& more)
+    {
+        m_ms.insert(m_ms.end(), more.m_ms.begin(), more.m_ms.end());
+    }
     int count() const { return int(m_ms.size()); }
     double percentile(double p) const;
     double median() const { return percentile(0.5); }

@@ -34,13 +34,13 @@
 #include <QUuid>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace {
 
 constexpr int kPhotos = 2000;
 constexpr int kLatencyRuns = 40;
 constexpr int kPostRounds = 30;
+constexpr int kPostMeasures = 3; // rounds of kPostRounds posts, alternating the catalogues
 constexpr int kBurst = 1000;
 
 std::unique_ptr<Database> attach(const QString& name, const QString& password)
@@ -165,25 +165,28 @@ bool latency(const QString& name, const QString& password)
 
 bool postCost(const QString& withLog, const QString& withoutLog, const QString& password)
 {
-    std::optional<EditCosts> costs[2];
-    // Alternately, so that the server's warming counts for both alike.
-    for (int round = 0; round < 2; ++round) {
+    EditCosts costs[2];
+    // Alternately, so that the server's warming and the machine's other
+    // work count for both alike; the first round only warms.
+    for (int round = 0; round < kPostMeasures + 1; ++round) {
         for (int which = 0; which < 2; ++which) {
             Member member(which == 0 ? withLog : withoutLog, password);
             const EditCosts measured = EditCosts::measure(*member.dm, *member.window, kPostRounds);
-            if (round == 1)
-                costs[which] = measured;
+            if (round == 0)
+                continue;
+            costs[which].post.add(measured.post);
+            costs[which].serverWrite.add(measured.serverWrite);
         }
     }
-    const double ratio = costs[0]->post.median() / costs[1]->post.median();
-    std::printf("\nPosting an edit through 登録 (%d posts each)\n", kPostRounds);
+    const double ratio = costs[0].post.median() / costs[1].post.median();
+    std::printf("\nPosting an edit through 登録 (%d posts each)\n", kPostRounds * kPostMeasures);
     std::printf("  %-34s %s\n", "with the change log's triggers",
-                qPrintable(costs[0]->post.summary()));
-    std::printf("  %-34s %s\n", "one version before them", qPrintable(costs[1]->post.summary()));
+                qPrintable(costs[0].post.summary()));
+    std::printf("  %-34s %s\n", "one version before them", qPrintable(costs[1].post.summary()));
     std::printf("  ratio %.2f (goal <= 1.3): %s\n", ratio, ratio <= 1.3 ? "ok" : "MISSED");
-    const double server = costs[0]->serverWrite.median() / costs[1]->serverWrite.median();
+    const double server = costs[0].serverWrite.median() / costs[1].serverWrite.median();
     std::printf("  the server's own update and commit: %.2f ms with, %.2f ms without, ratio %.2f\n",
-                costs[0]->serverWrite.median(), costs[1]->serverWrite.median(), server);
+                costs[0].serverWrite.median(), costs[1].serverWrite.median(), server);
     return ratio <= 1.3;
 }
 
