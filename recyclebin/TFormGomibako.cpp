@@ -94,7 +94,8 @@ void TFormGomibako::buildLayout()
     buttons->addWidget(BtnRestore);
     buttons->addWidget(BtnRemove);
     buttons->addSpacing(24);
-    buttons->addWidget(new QLabel(QStringLiteral("削除から"), this));
+    LabelOlderDays = new QLabel(QStringLiteral("削除から"), this);
+    buttons->addWidget(LabelOlderDays);
     buttons->addWidget(SpinOlderDays);
     buttons->addWidget(BtnEmptyOld);
     buttons->addStretch(1);
@@ -122,6 +123,7 @@ void TFormGomibako::connectHandlers()
 
 void TFormGomibako::showEvent(QShowEvent* event)
 {
+    m_commandNote.clear();
     reload();
     QWidget::showEvent(event);
 }
@@ -171,7 +173,11 @@ void TFormGomibako::reload()
         item->setIcon(ColumnTitle, thumbnails[i]);
         item->setData(ColumnDeletedAt, Qt::UserRole, int(i));
     }
-    LabelNote->setText(m_entries.empty() ? QStringLiteral("ごみ箱は空です。") : QString());
+    // What the last command did stays told while others' changes come in.
+    if (!m_commandNote.isEmpty())
+        LabelNote->setText(m_commandNote);
+    else
+        LabelNote->setText(m_entries.empty() ? QStringLiteral("ごみ箱は空です。") : QString());
     // The entry chosen before stays chosen while it is in the bin.
     QTreeWidgetItem* next = TreeBin->topLevelItem(0);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
@@ -200,12 +206,14 @@ void TFormGomibako::updateInterface()
     const bool administrator = m_dm.CurrentUserName == PhotoDiaryRules::administrator();
     BtnEmptyOld->setVisible(administrator);
     SpinOlderDays->setVisible(administrator);
+    LabelOlderDays->setVisible(administrator);
     BtnEmptyOld->setEnabled(keepsBin());
 }
 
 bool TFormGomibako::runCommand(const QString& failure,
                                const std::function<void(Transaction&)>& command)
 {
+    m_commandNote.clear();
     try {
         Transaction tr(m_dm.IBDbPhotoDiary);
         tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"),
@@ -243,8 +251,8 @@ void TFormGomibako::BtnRestoreClick()
             newId = PhotoBin::restore(m_dm.IBDbPhotoDiary, tr, binId);
         }))
         return;
+    m_commandNote = restoredNote(oldId, newId);
     reload();
-    LabelNote->setText(restoredNote(oldId, newId));
     emit restored(newId);
 }
 

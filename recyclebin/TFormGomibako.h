@@ -31,6 +31,7 @@ public:
     QTreeWidget* TreeBin = nullptr;
     QPushButton* BtnRestore = nullptr;
     QPushButton* BtnRemove = nullptr;
+    QLabel* LabelOlderDays = nullptr;
     QSpinBox* SpinOlderDays = nullptr;
     QPushButton* BtnEmptyOld = nullptr;
     QPushButton* BtnClose = nullptr;
@@ -93,4 +94,5 @@ private:
 
     TDTMPhotoDiary& m_dm;
     std::vector<PhotoBin::Entry> m_entries;
+    QString m_commandNote; // what the last command did, kept over reloads
 };

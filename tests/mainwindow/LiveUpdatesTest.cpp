@@ -171,6 +171,13 @@ TEST_F(LiveUpdatesTest, TheOpenBinFollowsOthersDeletesAndRestoresAndKeepsTheChos
     EXPECT_EQ(binTitles(), QStringList{QStringLiteral("second")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter() == QStringLiteral("1 / 1"); }, kWaitMs))
         << counter().toStdString();
+
+    // Put back here: what was done stays told when the log brings it back.
+    const int looks = dm->liveChanges.looks();
+    click(bin->BtnRestore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dm->liveChanges.looks() > looks; }, kWaitMs));
+    EXPECT_TRUE(binTitles().isEmpty());
+    EXPECT_EQ(bin->LabelNote->text(), TFormGomibako::restoredNote(2, 2));
 }
 
 TEST_F(LiveUpdatesTest, WhileASelectionIsActiveOnlyMatchingRecordsComeIn)

@@ -136,6 +136,7 @@ TEST_F(BinWindowTest, AMemberPutsBackOrRemovesOnlyTheirOwnAndCannotEmptyTheBin)
     TFormGomibako& bin = openBin();
     EXPECT_EQ(titles(bin).size(), 2);
     EXPECT_FALSE(bin.BtnEmptyOld->isVisible());
+    EXPECT_FALSE(bin.LabelOlderDays->isVisible());
 
     choose(bin, QStringLiteral("管理者の写真"));
     prompter.answerOk();
@@ -168,6 +169,7 @@ TEST_F(BinWindowTest, SysdbaEmptiesWhatWasDeletedLongerAgoThanTheDaysChosen)
     TFormGomibako& bin = openBin();
     EXPECT_EQ(bin.SpinOlderDays->value(), 90) << "the catalogue's days for the bin";
     ASSERT_TRUE(bin.BtnEmptyOld->isVisible());
+    EXPECT_TRUE(bin.LabelOlderDays->isVisible());
 
     prompter.answerYes();
     click(bin.BtnEmptyOld);
