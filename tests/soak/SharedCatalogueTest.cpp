@@ -103,6 +103,30 @@ protected:
         tr.commit();
         return out;
     }
+    // Whether the server has let go of every attachment of `user` within the
+    // time: a killed client's is ended (its work undone) when the server
+    // notices, and until then it holds the tables the validation locks.
+    bool attachmentsGone(const QString& user, int ms)
+    {
+        auto db = admin();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            Transaction tr(*db);
+            SqlStatement st(*db, tr);
+            st.setSql(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$USER = :U"));
+            st.setParam(QStringLiteral("U"), user);
+            st.execute();
+            const int held = st.next() ? st.field(0).toInt() : -1;
+            st.close();
+            tr.commit();
+            if (held == 0)
+                return true;
+            if (waited.elapsed() > ms)
+                return false;
+            QThread::msleep(50);
+        }
+    }
     // What the server's online validation says; empty when it found nothing wrong.
     QString validationErrors()
     {
@@ -145,7 +169,8 @@ TEST_F(SharedCatalogueTest, AClientKilledInTheMiddleOfItsPostsLeavesWholeRecords
         ASSERT_TRUE(client->process().waitForFinished(10000));
         EXPECT_EQ(client->process().exitStatus(), QProcess::CrashExit);
     }
-    EXPECT_EQ(validationErrors(), QString());
+    ASSERT_TRUE(attachmentsGone(taro, 60000)) << "the server still holds a killed client";
+    EXPECT_EQ(validationErrors().toStdString(), std::string());
 
     const auto stored = records();
     // Every record another user sees is whole, and each post the client was
@@ -250,7 +275,7 @@ TEST_F(SharedCatalogueTest, SixUsersAtOnceAreEachToldTheTruth)
             EXPECT_EQ(stored[it.key()].value(column.key()).toString(), column.value())
                 << it.key() << " " << column.key().toStdString();
     }
-    EXPECT_EQ(validationErrors(), QString());
+    EXPECT_EQ(validationErrors().toStdString(), std::string());
     // Transactions never wait for locks: a busy record is a conflict at once.
     EXPECT_LT(tally.slowestMs, 5000.0);
     std::printf("%d clients, %.0f s: %d operations (%.1f/s), %d stored, %d conflicts, %d "
