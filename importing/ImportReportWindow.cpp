@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +60,8 @@ void ImportReportWindow::saveCsv()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("読み込みの結果を保存");
+    // Beside the user's other documents, not wherever the program was started.
+    options.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     options.fileName = QStringLiteral("読み込み結果.csv");
     options.filters = {{QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("*.csv")}};
     options.defaultExtension = QStringLiteral("csv");

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -107,6 +108,8 @@ TEST_F(FolderImportWindowTest, ImportsTheFolderAndReportsIt)
     const QString csvPath = folder.path(QStringLiteral("report.csv"));
     prompter.answerFile(csvPath);
     QTest::mouseClick(report->BtnSaveCsv, Qt::LeftButton);
+    EXPECT_EQ(prompter.calls().back().file.folder,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF"));
