@@ -8,6 +8,9 @@
 
 namespace {
 
+// The condition every query starts from: no condition on the photo yet.
+const QString kNoCondition = QStringLiteral("(1 = 1)");
+
 struct TextCondition
 {
     const SelectionInput::Text& input;
@@ -60,7 +63,7 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;
-    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
+    Query q{kNoCondition, {}, {}, {}};
     QStringList foldedConditions, typedConditions;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString param = QStringLiteral("WORD%1").arg(i + 1);
@@ -116,14 +119,22 @@ QString RecordSelection::hitsSource(const Query& query)
     // only the photos they find are looked up; the cleared rows through
     // their index. The plans are written out: with a condition on the
     // photos alone the server would rather read every photo first.
+    const QString table = QString::fromLatin1(PhotoSearchForms::kTable);
     const QString join = QStringLiteral("select F.TOUROKUID from %1 F join PHOTODIARY on "
                                         "PHOTODIARY.TOUROKUID = F.TOUROKUID where ")
-                             .arg(QString::fromLatin1(PhotoSearchForms::kTable));
-    return QStringLiteral("%1(%2) and %3 plan join (F natural, PHOTODIARY index (PK_PHOTODIARY)) "
-                          "union all %1F.FOLDED is null and (%4) and %3 plan join (F index "
+                             .arg(table);
+    // Without a condition on the photo itself its row of search forms says
+    // enough: the photo table's triggers keep exactly one row per photo.
+    const QString foldedRows =
+        query.where == kNoCondition
+            ? QStringLiteral("select F.TOUROKUID from %1 F where (%2) plan (F natural)")
+                  .arg(table, query.folded)
+            : QStringLiteral("%1(%2) and %3 plan join (F natural, PHOTODIARY index "
+                             "(PK_PHOTODIARY))")
+                  .arg(join, query.folded, query.where);
+    return QStringLiteral("%1 union all %2F.FOLDED is null and (%3) and %4 plan join (F index "
                           "(%5_PENDING), PHOTODIARY index (PK_PHOTODIARY))")
-        .arg(join, query.folded, query.where, query.asTyped,
-             QString::fromLatin1(PhotoSearchForms::kTable));
+        .arg(foldedRows, join, query.asTyped, query.where, table);
 }
 
 QString RecordSelection::hitsStatement(const Query& query, int limit)
@@ -176,7 +187,7 @@ RecordSelection::build(const SelectionInput& in)
     if (!anyTicked)
         return Refusal{MessageKind::Warning, nothingTicked()};
 
-    Query q{QStringLiteral("(1 = 1)"), {}, {}, {}};
+    Query q{kNoCondition, {}, {}, {}};
     if (in.favourite)
         q.where += QStringLiteral(" and (OKINIIRI = 1) ");
     if (in.important)
