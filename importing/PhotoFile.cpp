@@ -1,8 +1,8 @@
 #include "importing/PhotoFile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <openssl/evp.h>
 #include <stdexcept>
 
 namespace PhotoFile {
@@ -19,7 +19,15 @@ QByteArray read(const QString& path)
 
 QString sha256(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // Through libcrypto, which uses the processor's SHA instructions: a
+    // camera's file is hashed several times faster than by Qt's own code.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(),
+                   nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 bool hasJpegName(const QString& path)

@@ -8,9 +8,11 @@
 #include "data/Transaction.h"
 #include "imaging/JpegDecoder.h"
 #include "importing/FolderScan.h"
+#include "importing/PhotoFile.h"
 #include "tests/catalogue/PhotoDiarySession.h"
 #include "tests/importing/ImportFolder.h"
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
@@ -183,6 +185,20 @@ TEST_F(FolderImportTest, SimilarPhotosAreSkippedWhenTheUserSaysSo)
     EXPECT_EQ(report.count(ImportReport::Outcome::SimilarSkipped), 1);
     EXPECT_EQ(report.count(ImportReport::Outcome::Similar), 0);
     EXPECT_EQ(photoCount(), folder.importable() - 1);
+}
+
+// The hash kept for each imported file is the standard SHA-256 of its bytes,
+// so that hashes stored by earlier versions (and by other tools) still match.
+TEST(PhotoFileHash, IsTheStandardSha256OfTheBytes)
+{
+    EXPECT_EQ(PhotoFile::sha256({}),
+              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(PhotoFile::sha256("abc"),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    const QByteArray large(3 * 1024 * 1024 + 7, 'x');
+    EXPECT_EQ(
+        PhotoFile::sha256(large),
+        QString::fromLatin1(QCryptographicHash::hash(large, QCryptographicHash::Sha256).toHex()));
 }
 
 } // namespace
