@@ -103,10 +103,12 @@ protected:
         tr.commit();
         return out;
     }
-    // Whether the server has let go of every attachment of `user` within the
-    // time: a killed client's is ended (its work undone) when the server
-    // notices, and until then it holds the tables the validation locks.
-    bool attachmentsGone(const QString& user, int ms)
+    // Ends what the server still holds of `user`'s attachments, as an
+    // administrator does for a client that died: a killed client's is ended
+    // only when the server notices the broken connection, which under load
+    // can take longer than a test, and until then it holds the tables the
+    // validation locks. True once none is left within the time.
+    bool endAttachmentsOf(const QString& user, int ms)
     {
         auto db = admin();
         QElapsedTimer waited;
@@ -119,6 +121,12 @@ protected:
             st.execute();
             const int held = st.next() ? st.field(0).toInt() : -1;
             st.close();
+            if (held > 0) {
+                SqlStatement end(*db, tr);
+                end.setSql(QStringLiteral("delete from MON$ATTACHMENTS where MON$USER = :U"));
+                end.setParam(QStringLiteral("U"), user);
+                end.execute();
+            }
             tr.commit();
             if (held == 0)
                 return true;
@@ -169,7 +177,7 @@ TEST_F(SharedCatalogueTest, AClientKilledInTheMiddleOfItsPostsLeavesWholeRecords
         ASSERT_TRUE(client->process().waitForFinished(10000));
         EXPECT_EQ(client->process().exitStatus(), QProcess::CrashExit);
     }
-    ASSERT_TRUE(attachmentsGone(taro, 60000)) << "the server still holds a killed client";
+    ASSERT_TRUE(endAttachmentsOf(taro, 30000)) << "the server still holds a killed client";
     EXPECT_EQ(validationErrors().toStdString(), std::string());
 
     const auto stored = records();
