@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
@@ -145,14 +146,19 @@ void TFormGomibako::reload()
         updateInterface();
         return;
     }
-    std::vector<QIcon> thumbnails;
+    // A bin row never changes, so a thumbnail made once is kept: a reload
+    // for others' changes reads and decodes only the pictures new to it.
+    std::map<int, QIcon> thumbnails;
     try {
         Transaction tr(m_dm.IBDbPhotoDiary);
         tr.setParams({QStringLiteral("read"), QStringLiteral("read_committed"),
                       QStringLiteral("rec_version"), QStringLiteral("nowait")});
         m_entries = PhotoBin::list(m_dm.IBDbPhotoDiary, tr);
-        for (const PhotoBin::Entry& entry : m_entries)
-            thumbnails.push_back(thumbnailOf(entry.picture.read()));
+        for (const PhotoBin::Entry& entry : m_entries) {
+            const auto kept = m_thumbnails.find(entry.binId);
+            thumbnails[entry.binId] =
+                kept != m_thumbnails.end() ? kept->second : thumbnailOf(entry.picture.read());
+        }
         const KeepDays::Days days = KeepDays::read(m_dm.IBDbPhotoDiary, tr);
         SpinOlderDays->setValue(days.bin);
         tr.commit();
@@ -162,6 +168,7 @@ void TFormGomibako::reload()
         updateInterface();
         return;
     }
+    m_thumbnails = std::move(thumbnails);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const PhotoBin::Entry& entry = m_entries[i];
         auto* item = new QTreeWidgetItem(TreeBin);
@@ -170,7 +177,7 @@ void TFormGomibako::reload()
         item->setText(ColumnTitle, entry.title);
         item->setText(ColumnShot, entry.shot.toString(kDateTime));
         item->setText(ColumnRegistrant, entry.registrant);
-        item->setIcon(ColumnTitle, thumbnails[i]);
+        item->setIcon(ColumnTitle, m_thumbnails[entry.binId]);
         item->setData(ColumnDeletedAt, Qt::UserRole, int(i));
     }
     // What the last command did stays told while others' changes come in.

@@ -2,8 +2,10 @@
 
 #include "catalogue/PhotoBin.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -94,5 +96,6 @@ private:
 
     TDTMPhotoDiary& m_dm;
     std::vector<PhotoBin::Entry> m_entries;
-    QString m_commandNote; // what the last command did, kept over reloads
+    QString m_commandNote;             // what the last command did, kept over reloads
+    std::map<int, QIcon> m_thumbnails; // by bin row, for the rows listed
 };
