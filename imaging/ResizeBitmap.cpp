@@ -48,6 +48,35 @@ AxisWeights axisWeights(int from, int to)
     return out;
 }
 
+// The same shares with one count for every output pixel, zeros filling the
+// shorter spans: a loop of fixed length that the compiler unrolls, without a
+// branch that the alternating counts of a reduction would mispredict.
+struct FixedTaps
+{
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<float> weights;
+};
+
+FixedTaps fixedTaps(const AxisWeights& axis, int from)
+{
+    FixedTaps out;
+    for (const Span& s : axis.spans)
+        out.taps = std::max(out.taps, s.count);
+    out.taps = std::min(out.taps, from);
+    out.first.reserve(axis.spans.size());
+    out.weights.assign(axis.spans.size() * size_t(out.taps), 0.0f);
+    for (size_t i = 0; i < axis.spans.size(); ++i) {
+        const Span& s = axis.spans[i];
+        const int first = std::min(s.first, from - out.taps);
+        out.first.push_back(first);
+        for (int k = 0; k < s.count; ++k)
+            out.weights[i * size_t(out.taps) + size_t(s.first - first + k)] =
+                axis.weights[size_t(s.weightOffset + k)];
+    }
+    return out;
+}
+
 uint8_t toByte(float value)
 {
     return uint8_t(std::clamp(value + 0.5f, 0.0f, 255.0f));
@@ -62,38 +91,46 @@ Bitmap24 ResizeBitmap(const Bitmap24& source, int width, int height)
     if (source.isEmpty())
         return Bitmap24(width, height);
     Bitmap24 out = Bitmap24::forOverwrite(width, height);
-    const AxisWeights across = axisWeights(source.width(), width);
+    const FixedTaps across = fixedTaps(axisWeights(source.width(), width), source.width());
     const AxisWeights down = axisWeights(source.height(), height);
     const size_t rowValues = size_t(source.width()) * 3;
-    // One output row at a time: first the covered source rows are summed down into one row of
-    // floats, then that row is summed across into the output pixels.
+    const size_t outValues = size_t(width) * 3;
+    // One output row at a time: the covered source rows are summed down into one row of floats,
+    // that row is summed across into the output pixels, and these are rounded to bytes. Each
+    // step is a loop of its own, which the compiler turns into vector code.
     std::vector<float> column(rowValues);
+    std::vector<float> pixels(outValues);
     for (int y = 0; y < height; ++y) {
         const Span& rows = down.spans[size_t(y)];
-        std::fill(column.begin(), column.end(), 0.0f);
+        float* __restrict sum = column.data();
         for (int k = 0; k < rows.count; ++k) {
             const float weight = down.weights[size_t(rows.weightOffset + k)];
-            const uint8_t* in = source.row(rows.first + k);
-            float* sum = column.data();
-            for (size_t i = 0; i < rowValues; ++i)
-                sum[i] += weight * float(in[i]);
+            const uint8_t* __restrict in = source.row(rows.first + k);
+            if (k == 0) {
+                for (size_t i = 0; i < rowValues; ++i)
+                    sum[i] = weight * float(in[i]);
+            } else {
+                for (size_t i = 0; i < rowValues; ++i)
+                    sum[i] += weight * float(in[i]);
+            }
         }
-        uint8_t* target = out.row(y);
-        for (int x = 0; x < width; ++x) {
-            const Span& cols = across.spans[size_t(x)];
-            const float* weight = across.weights.data() + cols.weightOffset;
-            const float* in = column.data() + size_t(cols.first) * 3;
+        float* __restrict pixel = pixels.data();
+        const float* weight = across.weights.data();
+        for (int x = 0; x < width; ++x, pixel += 3, weight += across.taps) {
+            const float* in = sum + size_t(across.first[size_t(x)]) * 3;
             float b = 0, g = 0, r = 0;
-            for (int k = 0; k < cols.count; ++k, in += 3) {
+            for (int k = 0; k < across.taps; ++k, in += 3) {
                 b += weight[k] * in[0];
                 g += weight[k] * in[1];
                 r += weight[k] * in[2];
             }
-            target[0] = toByte(b);
-            target[1] = toByte(g);
-            target[2] = toByte(r);
-            target += 3;
+            pixel[0] = b;
+            pixel[1] = g;
+            pixel[2] = r;
         }
+        uint8_t* __restrict target = out.row(y);
+        for (size_t i = 0; i < outValues; ++i)
+            target[i] = toByte(pixels[i]);
     }
     return out;
 }
