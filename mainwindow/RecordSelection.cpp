@@ -59,7 +59,10 @@ QString foldedMatch(const QString& column, const QString& param, const QString& 
 std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString& text, bool folded,
                                                                    const SearchSynonyms& synonyms)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // Unicode's blanks, so that the ideographic space a Japanese input method types separates
+    // words too.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;

@@ -100,8 +100,8 @@ TEST_F(SearchBoxTest, EveryWordMustBeInSomeTextAndEscReturnsToAll)
     EXPECT_TRUE(window->RadioSitei->isChecked());
 
     // Two words over different columns (place and camera), in either order,
-    // with blanks of both widths between them.
-    search(QStringLiteral("eos　 江ノ島"));
+    // with the ideographic blank a Japanese input method types between them.
+    search(QStringLiteral("eos　江ノ島"));
     EXPECT_EQ(titles(), QStringList{QStringLiteral("夕日")});
     EXPECT_EQ(countLabel(), QStringLiteral("件数：1"));
     // What printing walks is the selection.
@@ -137,7 +137,7 @@ TEST_F(SearchBoxTest, NothingFoundIsToldAndTheRadioButtonReturnsToAll)
     EXPECT_EQ(titles().size(), 4);
 
     // Blanks alone are no search: every record stays.
-    search(QStringLiteral("  "));
+    search(QStringLiteral(" 　 "));
     EXPECT_EQ(titles().size(), 4);
     EXPECT_TRUE(window->RadioAllData->isChecked());
 }
