@@ -3,7 +3,8 @@
 // the same selection matched as typed (from the click on the select button to
 // the first record painted; goal at most 1.5x), folding every photo's texts
 // (the rate), and posting an edit with the search form kept against the same
-// catalogue before the step that keeps them (goal at most 1.2x).
+// catalogue before the step that keeps them, over alternating rounds (goal at
+// most 1.2x).
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "bench/mainwindow/EditCosts.h"
@@ -41,6 +42,8 @@
 namespace {
 
 constexpr int kRuns = 7;
+constexpr int kPostRounds = 40;
+constexpr int kPostMeasures = 3; // rounds of kPostRounds posts, alternating the catalogues
 
 void settle()
 {
@@ -181,12 +184,10 @@ int main(int argc, char** argv)
         {
             CatalogueUpgrade::run(*open(path), {}, CatalogueVersion::kSearchForms - 1);
         }
-
-        EditCosts without;
-        {
-            Session before(path);
-            without = EditCosts::measure(*before.dm, *before.window, 40);
-        }
+        // A copy stays one version before the search forms, for the post's reference.
+        const QString beforePath = work.filePath(QStringLiteral("before.fdb"));
+        if (!QFile::copy(path, beforePath))
+            throw std::runtime_error("cannot copy the catalogue");
 
         double stepMs = 0;
         double foldMs = 0;
@@ -206,15 +207,27 @@ int main(int argc, char** argv)
                     "folding %.0f ms = %.0f photos/s\n",
                     foldedRows, stepMs, foldMs, foldedRows / (foldMs / 1000.0));
 
-        Session after(path);
-        const EditCosts with = EditCosts::measure(*after.dm, *after.window, 40);
-        const double postRatio = with.post.median() / without.post.median();
-        std::printf("\nPosting an edit through 登録 (40 runs)\n");
-        std::printf("  %-40s %s\n", "before the step", qPrintable(without.post.summary()));
-        std::printf("  %-40s %s\n", "search form kept", qPrintable(with.post.summary()));
+        // The two catalogues alternately, so that the machine's other work
+        // counts for both alike; the first round only warms.
+        EditCosts costs[2]; // with the search forms, before them
+        for (int round = 0; round < kPostMeasures + 1; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                Session member(which == 0 ? path : beforePath);
+                const EditCosts measured =
+                    EditCosts::measure(*member.dm, *member.window, kPostRounds);
+                if (round > 0)
+                    costs[which].post.add(measured.post);
+            }
+        }
+        const double postRatio = costs[0].post.median() / costs[1].post.median();
+        std::printf("\nPosting an edit through 登録 (%d posts each, %d alternating rounds)\n",
+                    kPostRounds * kPostMeasures, kPostMeasures);
+        std::printf("  %-40s %s\n", "before the step", qPrintable(costs[1].post.summary()));
+        std::printf("  %-40s %s\n", "search form kept", qPrintable(costs[0].post.summary()));
         std::printf("  ratio %.2f (goal <= 1.2): %s\n", postRatio,
                     postRatio <= 1.2 ? "ok" : "MISSED");
 
+        Session after(path);
         TFormPhotoDiary& window = *after.window;
         const bool titleOk = selection(window, "title", window.cxCheckBoxTitle, window.EditTitle,
                                        QStringLiteral("その4999"));
