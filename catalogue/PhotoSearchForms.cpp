@@ -150,21 +150,24 @@ QVariantMap foldedRow(const std::function<QString(const QString&)>& text)
     return row;
 }
 
+void store(SqlStatement& statement, int id, const QVariantMap& folded)
+{
+    // A photo without its row (added while the step was being applied) gets one.
+    static const QString sql = QStringLiteral("update or insert into %1 (TOUROKUID, %2, %3) "
+                                              "values (:TOUROKUID, :%4, 1) matching (TOUROKUID)")
+                                   .arg(table(), tableColumns().join(QStringLiteral(", ")),
+                                        kFoldedFlag, tableColumns().join(QStringLiteral(", :")));
+    statement.setSql(sql);
+    statement.setParam(QStringLiteral("TOUROKUID"), id);
+    for (const QString& c : tableColumns())
+        statement.setParam(c, folded.value(c));
+    statement.execute();
+}
+
 void store(Database& db, Transaction& transaction, int id, const QVariantMap& folded)
 {
-    QStringList set;
-    for (const QString& c : tableColumns())
-        set << QStringLiteral("%1 = :%1").arg(c);
     SqlStatement st(db, transaction);
-    // A photo without its row (added while the step was being applied) gets one.
-    st.setSql(QStringLiteral("update or insert into %1 (TOUROKUID, %2, %3) "
-                             "values (:TOUROKUID, :%4, 1) matching (TOUROKUID)")
-                  .arg(table(), tableColumns().join(QStringLiteral(", ")), kFoldedFlag,
-                       tableColumns().join(QStringLiteral(", :"))));
-    st.setParam(QStringLiteral("TOUROKUID"), id);
-    for (const QString& c : tableColumns())
-        st.setParam(c, folded.value(c));
-    st.execute();
+    store(st, id, folded);
 }
 
 int foldPending(Database& db, int limit)
@@ -195,8 +198,9 @@ int foldPending(Database& db, int limit)
                 {id, foldedRow([&](const QString& c) { return textOf(read, tr, c); })});
         }
         read.close();
+        SqlStatement write(db, tr);
         for (const Pending& p : pending)
-            store(db, tr, p.id, p.folded);
+            store(write, p.id, p.folded);
         tr.commit();
     } catch (const DatabaseError& e) {
         if (e.category() != DatabaseError::Category::Conflict)

@@ -7,6 +7,7 @@
 
 class Database;
 class Transaction;
+class SqlStatement;
 
 // The photos' texts in their search form (SearchFold), kept in the side table
 // PHOTODIARY_FOLDED: one row per photo, keyed by TOUROKUID. Triggers make the
@@ -42,6 +43,9 @@ QVariantMap foldedRow(const std::function<QString(const QString&)>& text);
 // Writes a photo's folded texts in the caller's transaction (its row too,
 // should it lack one).
 void store(Database& db, Transaction& transaction, int id, const QVariantMap& folded);
+// The same through a statement the caller keeps, which stays prepared for
+// the next photo: a post then pays for the write alone.
+void store(SqlStatement& statement, int id, const QVariantMap& folded);
 
 // The photo's texts joined as ALLTEXTS joins them, in SQL over `record`
 // (a table name or alias), for a photo whose row is still clear.

@@ -196,7 +196,7 @@ void TDTMPhotoDiary::storeSearchForm()
         return;
     const QVariantMap folded = PhotoSearchForms::foldedRow(
         [&photos](const QString& column) { return photos.fieldByName(column)->asString(); });
-    PhotoSearchForms::store(IBDbPhotoDiary, IBTranPhotoDiary,
+    PhotoSearchForms::store(m_searchFormWrite,
                             photos.fieldByName(QStringLiteral("TOUROKUID"))->asInteger(), folded);
 }
 

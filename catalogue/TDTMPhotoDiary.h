@@ -174,6 +174,8 @@ private:
     // The new record imported from a file, and that file's SHA-256.
     int m_importedId = 0;
     QString m_importedFileHash;
+    // Writes a posted photo's search forms; kept, so it stays prepared.
+    SqlStatement m_searchFormWrite{IBDbPhotoDiary, IBTranPhotoDiary};
     // Last, so it goes first and takes its handlers off the datasets.
     std::unique_ptr<PhotoDiaryRules> m_rules;
 };
