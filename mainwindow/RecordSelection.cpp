@@ -8,9 +8,6 @@
 
 namespace {
 
-// The condition every query starts from: no condition on the photo yet.
-const QString kNoCondition = QStringLiteral("(1 = 1)");
-
 struct TextCondition
 {
     const SelectionInput::Text& input;
@@ -66,7 +63,7 @@ std::optional<RecordSelection::Query> RecordSelection::searchWords(const QString
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;
-    Query q{kNoCondition, {}, {}, {}};
+    Query q;
     QStringList foldedConditions, typedConditions;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString param = QStringLiteral("WORD%1").arg(i + 1);
@@ -129,7 +126,7 @@ QString RecordSelection::hitsSource(const Query& query)
     // Without a condition on the photo itself its row of search forms says
     // enough: the photo table's triggers keep exactly one row per photo.
     const QString foldedRows =
-        query.where == kNoCondition
+        query.where == noCondition()
             ? QStringLiteral("select F.TOUROKUID from %1 F where (%2) plan (F natural)")
                   .arg(table, query.folded)
             : QStringLiteral("%1(%2) and %3 plan join (F natural, PHOTODIARY index "
@@ -190,7 +187,7 @@ RecordSelection::build(const SelectionInput& in)
     if (!anyTicked)
         return Refusal{MessageKind::Warning, nothingTicked()};
 
-    Query q{kNoCondition, {}, {}, {}};
+    Query q;
     if (in.favourite)
         q.where += QStringLiteral(" and (OKINIIRI = 1) ");
     if (in.important)

@@ -49,9 +49,12 @@ struct SelectionInput
 class RecordSelection
 {
 public:
+    // The condition every query starts from: none on the photo yet.
+    static QString noCondition() { return QStringLiteral("(1 = 1)"); }
+
     struct Query
     {
-        QString where; // "(1 = 1) and (OKINIIRI = 1) ..."
+        QString where = noCondition(); // "(1 = 1) and (OKINIIRI = 1) ..."
         // The conditions on the photo's row of search forms (alias F), or
         // empty; and the same texts as typed on the photo (PHOTODIARY), for
         // the photos whose rows are cleared.

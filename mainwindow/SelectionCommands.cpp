@@ -92,7 +92,6 @@ std::optional<int> SelectionCommands::search(const QString& text, bool folded)
 std::optional<int> SelectionCommands::showKeys(const QList<int>& keys)
 {
     RecordSelection::Query query;
-    query.where = QStringLiteral("(1 = 1)");
     if (keys.size() <= kFewHits) {
         query = RecordSelection::narrowedTo(query, keys);
     } else {
